@@ -1,0 +1,42 @@
+#pragma once
+// Profile files on disk: checking one before it is imported, loading one into the live profile,
+// saving the live profile, and writing a default file for the profile manager.
+
+#include "profile/live_profile.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace tavrik {
+
+enum class ProfileFileCheck : int {
+    Acceptable = 1,
+    Rejected = 0,    // missing, shorter than a record, 4 GiB or larger, or a malformed header
+    CannotOpen = -2, // present but cannot be read
+    NoMemory = -3,   // the file does not fit in memory
+};
+
+// Shows a message with one OK button.
+using MessageSink = std::function<void(std::u16string_view message)>;
+
+// Examines the header only; the file's real length is not compared with the length the header
+// announces. A malformed header is the one case that shows a message ("文件格式错误，恢复为默认值:"
+// and the path). The file is opened for reading only.
+ProfileFileCheck ValidateProfileFile(const std::filesystem::path& path,
+                                     const MessageSink& showMessage);
+
+// Replaces record, macros and texts of the live profile from the file, bounded by the bytes the
+// file holds; takes the profile lock itself. The header is not validated here. False when the
+// file is missing, unreadable, shorter than a record or too large for memory; the live profile
+// then keeps what it had (after a release: a default record without macros or texts).
+bool LoadProfileFile(LiveProfile& profile, const std::filesystem::path& path);
+
+// Writes the live profile (record, macros, packed texts) to the file, replacing it atomically;
+// takes the profile lock itself. Saving rebuilds the record's header and the text offsets.
+bool SaveProfileFile(LiveProfile& profile, const std::filesystem::path& path);
+
+// Writes a default profile file (the 32,832-byte default record) at path.
+bool CreateDefaultProfileFile(const std::filesystem::path& path);
+
+} // namespace tavrik
