@@ -1,0 +1,157 @@
+// Frames and time of downloads to the emulated keyboard at a 1 ms USB report interval, each
+// written whole and then only the frames the keyboard is not known to hold: a one-key remap, a
+// one-action macro edit, a backup loaded that is one key apart from the keyboard and a whole new
+// profile. Every write is read back, as the program does; a whole configuration (the last two)
+// reads what the keyboard holds first, and that read is counted too.
+// Goal: a one-key remap in at most 4 frames plus the pause before the end of the bracket.
+
+#include "bench/support/full_profile.h"
+#include "device/default_layout.h"
+#include "device/frame_exchange.h"
+#include "macro/macro_download.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace tavrik;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kReportInterval = std::chrono::microseconds(1000);
+constexpr int kRuns = 3;
+
+struct Profile {
+    KeyFunctionLayers layers{};
+    std::vector<MacroRecord> macros;
+};
+
+struct Scenario {
+    const char* name;
+    Profile before; // what the keyboard holds, read as it arrives
+    Profile after;  // what is downloaded
+    DownloadTarget target;
+};
+
+struct Measured {
+    int frames = 0;
+    std::chrono::duration<double, std::milli> time{};
+};
+
+// The emulated keyboard and the program's command set on it.
+class Bench {
+public:
+    Bench() {
+        keyboard_.SetReportInterval(kReportInterval);
+        keyboard_.RequestAsyncRead(
+            kCtrlUnit, &delivery_, UnitTag::Ctrl,
+            ArgumentCheck(kCtrlUnit, &delivery_, static_cast<uint32_t>(UnitTag::Ctrl), {}),
+            &readId_);
+        commands_.CheckWrites(true);
+    }
+    ~Bench() {
+        keyboard_.DeleteRequestFromUnitId(readId_);
+        keyboard_.WaitDelivered();
+    }
+
+    size_t MacroMemory() { return bench::MacroMemoryBytes(keyboard_); }
+
+    // The best of kRuns downloads of the scenario, each onto a keyboard holding `before`.
+    std::optional<Measured> Best(const Scenario& scenario, bool everyFrame) {
+        std::optional<Measured> best;
+        for (int run = 0; run < kRuns; ++run) {
+            if (!Arrive(scenario.before))
+                return std::nullopt;
+            commands_.WriteEveryFrame(everyFrame);
+            const int framesBefore = keyboard_.FramesReceived();
+            const auto start = Clock::now();
+            const DownloadResult result = DownloadToKeyboard(
+                commands_, {.layers = scenario.after.layers, .macros = scenario.after.macros},
+                {.defaultLayout = kDefaultLayout, .macroCapacity = MacroMemory()}, scenario.target,
+                {});
+            const Measured measured{keyboard_.FramesReceived() - framesBefore,
+                                    Clock::now() - start};
+            if (!result.everyFrameWritten)
+                return std::nullopt;
+            if (!best || measured.time < best->time)
+                best = measured;
+        }
+        return best;
+    }
+
+private:
+    // The keyboard holds `profile` and nothing of earlier runs, and the program has read it, as
+    // when a keyboard arrives.
+    bool Arrive(const Profile& profile) {
+        keyboard_.WithFirmware([](emu::KeyboardFirmware& firmware) {
+            std::ranges::fill(firmware.Memory().macroMemory, 0);
+        });
+        if (!bench::StoreOnKeyboard(keyboard_, profile.layers, profile.macros))
+            return false;
+        commands_.ForgetKeyboardMemory();
+        bool read = true;
+        for (int block = 0; block < kKeyMapBlockCount; ++block) {
+            KeyMapBlock keyMap{};
+            read = read && commands_.ReadKeyMapBlock(block, keyMap) == DeviceResult::Done;
+        }
+        std::vector<uint8_t> macroMemory(MacroMemory());
+        return read && commands_.ReadMacroMemory(macroMemory) == DeviceResult::Done;
+    }
+
+    EmulatedHidBridge keyboard_;
+    FrameExchange exchange_{keyboard_};
+    UnitCallback delivery_ = [this](const UnitNotification& n) {
+        if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
+            n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
+            exchange_.DeliverAnswer(n.event.report, n.event.lengthOrCount);
+        return 1;
+    };
+    uint32_t readId_ = 0;
+    DeviceCommands commands_{exchange_};
+};
+
+Profile FullProfile(size_t macroMemory) {
+    Profile profile;
+    profile.macros = bench::MacrosFilling(macroMemory);
+    bench::AssignEveryKey(profile.layers, profile.macros.size());
+    return profile;
+}
+
+std::vector<Scenario> Scenarios(size_t macroMemory) {
+    const Profile full = FullProfile(macroMemory);
+    Profile remapped = full;
+    remapped.layers[0][0x20] = {.type = KeyFunctionType::Disabled};
+    Profile edited = full;
+    edited.macros[0].actions[3].delayMs += 100;
+    return {{"one-key remap", full, remapped, DownloadTarget::ActiveProfile(0)},
+            {"one-action macro edit", full, edited, DownloadTarget::ActiveProfile(0)},
+            {"backup one key apart", full, remapped, DownloadTarget::AllProfiles()},
+            {"whole new profile", Profile{}, full, DownloadTarget::AllProfiles()}};
+}
+
+} // namespace
+
+int main() {
+    Bench bench;
+    std::printf("download_frames_bench: at a %lld us report interval, every write read back, "
+                "best of %d\n",
+                static_cast<long long>(kReportInterval.count()), kRuns);
+    for (const Scenario& scenario : Scenarios(bench.MacroMemory())) {
+        const std::optional<Measured> whole = bench.Best(scenario, true);
+        const std::optional<Measured> changed = bench.Best(scenario, false);
+        if (!whole || !changed) {
+            std::fprintf(stderr, "download_frames_bench: a download failed\n");
+            return 1;
+        }
+        std::printf("%-22s whole %4d frames %7.1f ms   changed only %4d frames %7.1f ms   "
+                    "time ratio %.3f\n",
+                    scenario.name, whole->frames, whole->time.count(), changed->frames,
+                    changed->time.count(), changed->time.count() / whole->time.count());
+    }
+    std::printf("goal: a one-key remap in at most 4 frames plus the 10 ms pause before the end\n");
+    return 0;
+}
