@@ -17,7 +17,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrik {
@@ -134,54 +138,342 @@ TEST(InstanceMessage, LittleEndianWordsOnTheWire) {
     EXPECT_EQ(DecodeInstanceReply(std::span(bytes).first(3)), std::nullopt);
 }
 
-TEST(InstanceEndpoint, RuntimeFolderOrAPrivateTemporaryOne) {
-    EXPECT_EQ(InstanceSocketPath("/run/user/1000", "/tmp", 1000), "/run/user/1000/Tavrik_Mutex");
-    EXPECT_EQ(InstanceSocketPath("", "/tmp", 1000), "/tmp/Tavrik-1000/Tavrik_Mutex");
-    EXPECT_EQ(InstanceSocketPath("relative/dir", "/var/tmp", 7), "/var/tmp/Tavrik-7/Tavrik_Mutex");
-}
-
-// The folder under the temporary folder is named for the user, so anyone can take the name
-// first: it is used only when it is the user's own real folder with mode 0700.
+// Anyone can create names under the temporary folder and point XDG_RUNTIME_DIR anywhere, so a
+// folder is used only when it is the user's own real folder that nobody else may write to.
 TEST(InstanceEndpoint, FolderMustBePrivate) {
     testing::TempFolder folder;
     const uid_t me = ::getuid();
-    const auto created = folder / "fresh" / "Tavrik_Mutex";
+    const auto made = folder / "made";
     std::string problem;
-    EXPECT_TRUE(PrepareInstanceFolder(created, me, &problem)) << problem;
+    EXPECT_TRUE(PrepareInstanceFolder(made, me, &problem)) << problem;
     struct stat info {};
-    ASSERT_EQ(::stat(created.parent_path().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(PrepareInstanceFolder(created, me)); // the next start finds it as it was
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(ExamineInstanceFolder(made, me), FolderState::Private); // the next start finds it
 
+    const auto readable = folder / "readable";
+    std::filesystem::create_directory(readable);
+    ::chmod(readable.c_str(), 0755);
+    EXPECT_EQ(ExamineInstanceFolder(readable, me), FolderState::Private);
+
+    const auto shared = folder / "shared";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 0770);
     const auto open = folder / "open";
     std::filesystem::create_directory(open);
-    ::chmod(open.c_str(), 0755);
+    ::chmod(open.c_str(), 01777);
     const auto closed = folder / "closed";
     std::filesystem::create_directory(closed);
     ::chmod(closed.c_str(), 0500);
     const auto link = folder / "link";
-    std::filesystem::create_directory_symlink(created.parent_path(), link);
+    std::filesystem::create_directory_symlink(made, link);
+    const auto dangling = folder / "dangling";
+    std::filesystem::create_directory_symlink(folder / "nowhere", dangling);
     const auto file = folder / "file";
     std::ofstream(file.string()) << "taken";
     const struct {
         const char* what;
         std::filesystem::path folder;
         uid_t user;
+        FolderState state;
         std::string problem;
-    } refused[] = {
-        {"open to others", open, me, " has mode 0755 instead of 0700"},
-        {"closed to its owner", closed, me, " has mode 0500 instead of 0700"},
-        {"a link to a private folder", link, me, " is a symbolic link"},
-        {"a file", file, me, " is not a folder"},
-        {"someone else's", created.parent_path(), me + 1, " belongs to user " + std::to_string(me)},
-        {"inside a file", file / "inside", me, " cannot be created: Not a directory"},
+    } cases[] = {
+        {"writable by the group", shared, me, FolderState::Refused,
+         " has mode 0770, so others may write to it"},
+        {"writable by all", open, me, FolderState::Refused,
+         " has mode 1777, so others may write to it"},
+        {"closed to its owner", closed, me, FolderState::Refused,
+         " has mode 0500, so its owner cannot make the socket in it"},
+        {"a link to a private folder", link, me, FolderState::Refused, " is a symbolic link"},
+        {"a link to nothing", dangling, me, FolderState::Refused, " is a symbolic link"},
+        {"a file", file, me, FolderState::Refused, " is not a folder"},
+        {"someone else's", made, me + 1, FolderState::Refused,
+         " belongs to user " + std::to_string(me)},
+        {"missing", folder / "missing", me, FolderState::Missing, " does not exist"},
     };
-    for (const auto& c : refused) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string why;
-        EXPECT_FALSE(PrepareInstanceFolder(c.folder / "Tavrik_Mutex", c.user, &why));
+        EXPECT_EQ(ExamineInstanceFolder(c.folder, c.user, &why), c.state);
         EXPECT_EQ(why, c.folder.string() + c.problem);
     }
+    EXPECT_FALSE(PrepareInstanceFolder(file / "inside", me, &problem));
+    EXPECT_EQ(problem, (file / "inside").string() + " cannot be created: Not a directory");
+}
+
+// What a name holds before a start.
+enum class Entry {
+    Absent,
+    Mine,         // the user's own folder, mode 0700
+    MineOpen,     // the user's own folder, mode 0777
+    Others,       // another user's folder, mode 0700
+    OthersOpen,   // another user's folder, mode 0777
+    LinkToMine,   // a link to a private folder of the user's
+    LinkToOthers, // a link to another user's folder, mode 0777
+    File,         // a regular file of the user's
+};
+
+// A user who is not the one running the tests.
+constexpr uid_t kOtherUser = 54321;
+
+struct FolderCase {
+    const char* what;
+    // XDG_RUNTIME_DIR names "run" in the temporary folder holding this; unset when nullopt.
+    std::optional<Entry> runtime;
+    // The names "Tavrik-UID", "Tavrik-UID-1", ... in order; the rest are absent.
+    std::vector<Entry> names;
+    // Where the start listens: "run", or "T<n>" for the name of index n; empty when nowhere.
+    std::string own;
+    // Where it looks for a running instance, in order.
+    std::vector<std::string> searched;
+    // The sentences explaining the passed-over folders: how many, and the first one as the
+    // folder ("run" or "T<n>") and what is wrong with it; not checked when the folder is empty.
+    size_t refused;
+    std::pair<std::string, std::string> firstRefused;
+};
+
+// A temporary folder standing in for /tmp, set up for one case, the walk run on it and its
+// outcome compared with the case's.
+class FolderWalkRig {
+public:
+    explicit FolderWalkRig(uid_t user)
+        : m_user(user) {
+        // Open to all and sticky, like /tmp.
+        ::chmod(m_temp.Path().c_str(), 01777);
+    }
+
+    void Check(const FolderCase& c) {
+        const auto run = m_temp / "run";
+        if (c.runtime) {
+            Put(run, *c.runtime);
+        }
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            Put(PathOf("T" + std::to_string(i)), c.names[i]);
+        }
+        const Snapshot before = Take();
+        const InstanceFolders folders =
+            ChooseInstanceFolders(c.runtime ? run.string() : "", m_temp.Path(), m_user);
+
+        EXPECT_EQ(folders.own, c.own.empty() ? std::filesystem::path() : PathOf(c.own));
+        std::vector<std::filesystem::path> searched;
+        for (const std::string& name : c.searched) {
+            searched.push_back(PathOf(name));
+        }
+        EXPECT_EQ(folders.searched, searched);
+        EXPECT_EQ(folders.refused.size(), c.refused) << ::testing::PrintToString(folders.refused);
+        if (const auto& [name, why] = c.firstRefused; !name.empty() && !folders.refused.empty()) {
+            const std::string prefix = name == "run" ? "XDG_RUNTIME_DIR " : "";
+            EXPECT_EQ(folders.refused.front(), prefix + PathOf(name).string() + " " + why);
+        }
+        if (!folders.own.empty()) {
+            // The socket's folder is a real folder of the user's that nobody else may write to.
+            struct stat info {};
+            ASSERT_EQ(::lstat(folders.own.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_uid, m_user);
+            EXPECT_EQ(info.st_mode & 022, 0u);
+        }
+        // Nothing that was there is changed or removed; at most the chosen folder is new, and
+        // then private.
+        Snapshot after = Take();
+        const std::string made = folders.own.filename().string();
+        if (!folders.own.empty() && !before.contains(made)) {
+            EXPECT_EQ(after[made], Describe(S_IFDIR | 0700, m_user));
+            after.erase(made);
+        }
+        EXPECT_EQ(after, before);
+    }
+
+private:
+    // Every name in the temporary folder with its type, mode and owner.
+    using Snapshot = std::map<std::string, std::string>;
+
+    static std::string Describe(mode_t mode, uid_t owner) {
+        return std::to_string(mode) + "/" + std::to_string(owner);
+    }
+
+    std::filesystem::path PathOf(const std::string& name) const {
+        if (name == "run") {
+            return m_temp / "run";
+        }
+        const std::string base = "Tavrik-" + std::to_string(m_user);
+        const int index = std::stoi(name.substr(1));
+        return m_temp / (index == 0 ? base : base + "-" + std::to_string(index));
+    }
+
+    void Put(const std::filesystem::path& path, Entry entry) {
+        switch (entry) {
+        case Entry::Absent:
+            return;
+        case Entry::Mine:
+        case Entry::MineOpen:
+            MakeFolder(path, entry == Entry::Mine ? 0700 : 0777, m_user);
+            return;
+        case Entry::Others:
+        case Entry::OthersOpen:
+            MakeFolder(path, entry == Entry::Others ? 0700 : 0777, kOtherUser);
+            return;
+        case Entry::LinkToMine:
+        case Entry::LinkToOthers: {
+            const bool mine = entry == Entry::LinkToMine;
+            const auto target = m_temp / ("target-of-" + path.filename().string());
+            MakeFolder(target, mine ? 0700 : 0777, mine ? m_user : kOtherUser);
+            std::filesystem::create_directory_symlink(target, path);
+            return;
+        }
+        case Entry::File:
+            std::ofstream(path.string()) << "taken";
+            return;
+        }
+    }
+
+    static void MakeFolder(const std::filesystem::path& path, mode_t mode, uid_t owner) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+        if (owner != ::getuid()) {
+            ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+        }
+    }
+
+    Snapshot Take() const {
+        Snapshot snapshot;
+        for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path())) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+            snapshot[entry.path().filename().string()] = Describe(info.st_mode, info.st_uid);
+        }
+        return snapshot;
+    }
+
+    testing::TempFolder m_temp;
+    uid_t m_user;
+};
+
+void CheckCases(std::span<const FolderCase> cases) {
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderWalkRig rig(::getuid());
+        rig.Check(c);
+    }
+}
+
+// Things of the user's own in the way: any user can set them up.
+TEST(InstanceFolders, FirstPrivateNameWinsAndEveryPrivateOneIsSearched) {
+    const std::vector<Entry> allFiles(kInstanceFolderNames, Entry::File);
+    const std::string openMode = "has mode 0777, so others may write to it";
+    const FolderCase cases[] = {
+        {"fresh", std::nullopt, {}, "T0", {"T0"}, 0, {}},
+        {"own private folder", std::nullopt, {Entry::Mine}, "T0", {"T0"}, 0, {}},
+        {"own folder open to all",
+         std::nullopt,
+         {Entry::MineOpen},
+         "T1",
+         {"T1"},
+         1,
+         {"T0", openMode}},
+        {"a link to a private folder",
+         std::nullopt,
+         {Entry::LinkToMine},
+         "T1",
+         {"T1"},
+         1,
+         {"T0", "is a symbolic link"}},
+        {"a file in the way",
+         std::nullopt,
+         {Entry::File},
+         "T1",
+         {"T1"},
+         1,
+         {"T0", "is not a folder"}},
+        {"several in the way",
+         std::nullopt,
+         {Entry::File, Entry::LinkToMine, Entry::MineOpen},
+         "T3",
+         {"T3"},
+         3,
+         {"T0", "is not a folder"}},
+        {"the first name given back after an earlier start moved on",
+         std::nullopt,
+         {Entry::Absent, Entry::Absent, Entry::Mine},
+         "T0",
+         {"T0", "T2"},
+         0,
+         {}},
+        {"names after the chosen one in the way",
+         std::nullopt,
+         {Entry::Mine, Entry::File, Entry::MineOpen, Entry::Mine},
+         "T0",
+         {"T0", "T3"},
+         0,
+         {}},
+        {"every name in the way",
+         std::nullopt,
+         allFiles,
+         "",
+         {},
+         allFiles.size(),
+         {"T0", "is not a folder"}},
+        {"private runtime folder", Entry::Mine, {Entry::File}, "run", {"run"}, 0, {}},
+        {"runtime folder missing", Entry::Absent, {}, "T0", {"T0"}, 1, {"run", "does not exist"}},
+        {"runtime folder open to all", Entry::MineOpen, {}, "T0", {"T0"}, 1, {"run", openMode}},
+        {"runtime folder a link",
+         Entry::LinkToMine,
+         {},
+         "T0",
+         {"T0"},
+         1,
+         {"run", "is a symbolic link"}},
+        {"runtime folder a file",
+         Entry::File,
+         {Entry::File},
+         "T1",
+         {"T1"},
+         2,
+         {"run", "is not a folder"}},
+    };
+    CheckCases(cases);
+}
+
+// Things of another user in the way. Only root can give a folder to another user, so these need
+// root (as CI runs).
+TEST(InstanceFolders, NamesOfAnotherUserArePassedOver) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    }
+    const std::string other = "belongs to user " + std::to_string(kOtherUser);
+    const FolderCase cases[] = {
+        {"another user's folder", std::nullopt, {Entry::Others}, "T1", {"T1"}, 1, {"T0", other}},
+        {"another user's folder open to all",
+         std::nullopt,
+         {Entry::OthersOpen},
+         "T1",
+         {"T1"},
+         1,
+         {"T0", other}},
+        {"a link to another user's folder",
+         std::nullopt,
+         {Entry::LinkToOthers},
+         "T1",
+         {"T1"},
+         1,
+         {"T0", "is a symbolic link"}},
+        {"another user's folders and the user's own after them",
+         std::nullopt,
+         {Entry::OthersOpen, Entry::Others, Entry::Mine},
+         "T2",
+         {"T2"},
+         2,
+         {"T0", other}},
+        {"another user's runtime folder", Entry::Others, {}, "T0", {"T0"}, 1, {"run", other}},
+        {"another user's runtime folder and first name",
+         Entry::OthersOpen,
+         {Entry::OthersOpen},
+         "T1",
+         {"T1"},
+         2,
+         {"run", other}},
+    };
+    CheckCases(cases);
 }
 
 TEST(NamedEvents, CreatedAtStartAndUnlinkedAtExit) {
