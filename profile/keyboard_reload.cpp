@@ -92,11 +92,7 @@ std::unique_ptr<ProfileContents> ReadProfileContents(const std::filesystem::path
     if (!LoadProfileFile(loaded, path))
         return nullptr;
     const LiveProfile::Lock lock = loaded.LockProfile();
-    auto contents = std::make_unique<ProfileContents>();
-    contents->record = loaded.Record();
-    contents->macros = loaded.Macros();
-    contents->texts = loaded.Texts();
-    return contents;
+    return std::make_unique<ProfileContents>(loaded.Copy());
 }
 
 } // namespace tavrik
