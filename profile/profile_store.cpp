@@ -88,10 +88,32 @@ bool ProfileStore::KeyboardCanHold(std::span<const MacroRecord> macros) {
     return false;
 }
 
-bool ProfileStore::ApplyProfileToKeyboard(bool allProfiles) {
-    const LiveProfile::Lock profileLock = profile_.LockProfile();
-    if (!KeyboardCanHold(profile_.Macros()))
-        return false;
+ProfileStore::ApplyResult ProfileStore::ApplyProfileToKeyboard(bool allProfiles) {
+    return Apply(nullptr, allProfiles);
+}
+
+ProfileStore::ApplyResult ProfileStore::ApplyProfileToKeyboard(ProfileContents&& contents,
+                                                               bool allProfiles) {
+    return Apply(&contents, allProfiles);
+}
+
+ProfileStore::ApplyResult ProfileStore::Apply(ProfileContents* replacement, bool allProfiles) {
+    const LiveProfile::Lock lock = profile_.LockProfile();
+    ApplyResult result;
+    // Judged before the store file is touched: it must not keep what cannot reach the keyboard.
+    if (!KeyboardCanHold(replacement ? replacement->macros : profile_.Macros())) {
+        result.refused = true;
+        return result;
+    }
+    if (replacement)
+        profile_.Install(std::move(*replacement));
+    result.saved = SaveProfileToStore(&result.saveError);
+    result.downloaded = DownloadLiveProfile(allProfiles);
+    return result;
+}
+
+// Called with the profile lock held.
+bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
     // What an interrupted download left in the keyboard is not known: send everything.
     allProfiles = allProfiles || DownloadPending();
     const LiveProfile::Lock snapshotLock = profile_.LockSnapshot();
