@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tavrik {
@@ -79,6 +80,9 @@ public:
     void BuildProfileMenu();
 
 private:
+    // As ReadKeyboardToProfileFile; the contents the file now holds, or nothing.
+    std::unique_ptr<ProfileContents> KeyboardIntoProfileFile(const std::filesystem::path& path,
+                                                             std::string* writeError);
     ApplyResult Apply(ProfileContents* replacement, bool allProfiles);
     bool DownloadLiveProfile(bool allProfiles);
     bool LoadPendingProfile();

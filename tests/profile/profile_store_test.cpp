@@ -183,6 +183,12 @@ TEST_F(ProfileStoreTest, ReloadKeepsWhatOnlyTheComputerKnows) {
         EXPECT_EQ(profile_.Record().layers[3][5], SingleKey(kScanC)) << c.what;
         ASSERT_EQ(profile_.Macros().size(), 2u) << c.what;
         EXPECT_EQ(profile_.Macros()[1].id, 2) << c.what;
+        // The live profile is exactly what the store file now holds.
+        LiveProfile fromStore;
+        ASSERT_TRUE(LoadProfileFile(fromStore, paths_.storeFile)) << c.what;
+        EXPECT_EQ(profile_.Record(), fromStore.Record()) << c.what;
+        EXPECT_EQ(profile_.Macros(), fromStore.Macros()) << c.what;
+        EXPECT_EQ(profile_.Texts(), fromStore.Texts()) << c.what;
     }
 }
 
