@@ -106,35 +106,45 @@ bool SayWhereTheConfigurationIsFrom(KeyboardSession& session, const Output& outp
     return true;
 }
 
-ExitStatus RequireMirroredProfile(KeyboardSession& session, const Output& output) {
+namespace {
+
+// What both requirements ask first. A status when that decides the command's course: no keyboard,
+// a live profile that mirrors it or is a cut-off download's, or a keyboard that was not read into
+// the live profile. Nothing when the keyboard's key maps and macros (in `read`) were read into the
+// live profile and it does not mirror them: each requirement says what that means for it.
+std::optional<ExitStatus> ProfileSourceDecided(KeyboardSession& session, const Output& output,
+                                               std::optional<KeyboardContents>& read) {
     if (const ExitStatus attached = RequireKeyboard(session, output); attached != ExitStatus::Done)
         return attached;
     if (session.ProfileMirrorsKeyboard() || SayWhereTheConfigurationIsFrom(session, output))
         return ExitStatus::Done;
-    if (!session.Keyboard().LastContents())
+    read = session.Keyboard().LastContents();
+    if (!read)
         return ReportTransfers(session, output, "reading the keyboard's key maps and macros", false,
                                DeviceResultName(DeviceResult::NoKeyboard));
     if (!session.Store().LiveProfileReadFromKeyboard())
         return StoreFileNotKept(session, output);
+    return std::nullopt;
+}
+
+} // namespace
+
+ExitStatus RequireMirroredProfile(KeyboardSession& session, const Output& output) {
+    std::optional<KeyboardContents> read;
+    if (const std::optional<ExitStatus> decided = ProfileSourceDecided(session, output, read))
+        return *decided;
     return output.Fail(ExitStatus::DeviceError,
                        "the keyboard holds key map entries this program cannot write back as "
                        "they are (\"tavrikctl dump --keyboard\" names them); nothing was changed");
 }
 
 ExitStatus RequireReadableProfile(KeyboardSession& session, const Output& output) {
-    if (const ExitStatus attached = RequireKeyboard(session, output); attached != ExitStatus::Done)
-        return attached;
-    if (session.ProfileMirrorsKeyboard() || SayWhereTheConfigurationIsFrom(session, output))
-        return ExitStatus::Done;
-    const std::optional<KeyboardContents> contents = session.Keyboard().LastContents();
-    if (!contents)
-        return ReportTransfers(session, output, "reading the keyboard's key maps and macros", false,
-                               DeviceResultName(DeviceResult::NoKeyboard));
-    if (!session.Store().LiveProfileReadFromKeyboard())
-        return StoreFileNotKept(session, output);
+    std::optional<KeyboardContents> read;
+    if (const std::optional<ExitStatus> decided = ProfileSourceDecided(session, output, read))
+        return *decided;
     const LiveProfile::Lock lock = session.Profile().LockProfile();
     for (const UnmirroredEntry& entry :
-         EntriesNotMirrored(session.Profile().Record(), session.Profile().Macros(), *contents,
+         EntriesNotMirrored(session.Profile().Record(), session.Profile().Macros(), *read,
                             session.Facts().DefaultLayout()))
         output.console.Error("hardware profile " + std::to_string(entry.profile) +
                              ", key position " + std::to_string(entry.position) +

@@ -2,10 +2,10 @@
 
 #include "assign/key_map_conversion.h"
 #include "macro/macro_image.h"
-#include "profile/live_profile.h"
 #include "profile/profile_file.h"
 
 #include <map>
+#include <new>
 #include <optional>
 
 namespace tavrik {
@@ -85,18 +85,18 @@ std::unique_ptr<ProfileContents> ProfileFromKeyboard(const KeyboardContents& key
     return contents;
 }
 
+std::unique_ptr<ProfileContents> AcceptableProfileContents(std::span<const uint8_t> bytes) {
+    return IsAcceptableProfileFile(bytes) ? ParseProfileFile(bytes) : nullptr;
+}
+
 std::unique_ptr<ProfileContents> ReadProfileContents(const std::filesystem::path& path) {
-    if (ValidateProfileFile(path, {}) != ProfileFileCheck::Acceptable)
+    try {
+        const FileRead read = ReadWholeFile(path, kProfileFileKind);
+        return read.status == FileReadStatus::Read ? AcceptableProfileContents(read.bytes)
+                                                   : nullptr;
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    LiveProfile loaded;
-    if (!LoadProfileFile(loaded, path))
-        return nullptr;
-    const LiveProfile::Lock lock = loaded.LockProfile();
-    auto contents = std::make_unique<ProfileContents>();
-    contents->record = loaded.Record();
-    contents->macros = loaded.Macros();
-    contents->texts = loaded.Texts();
-    return contents;
+    }
 }
 
 } // namespace tavrik

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace tavrik {
 
@@ -22,7 +23,12 @@ std::unique_ptr<ProfileContents> ProfileFromKeyboard(const KeyboardContents& key
                                                      const KeyMapBlock& defaultLayout,
                                                      const ProfileContents* previous);
 
-// The contents of an acceptable profile file; nothing when it is missing or not acceptable.
+// The contents of a profile file's bytes; nothing when they are not acceptable (see
+// IsAcceptableProfileFile).
+std::unique_ptr<ProfileContents> AcceptableProfileContents(std::span<const uint8_t> bytes);
+
+// The contents of an acceptable profile file, read once; nothing when it is missing, unreadable
+// or not acceptable.
 std::unique_ptr<ProfileContents> ReadProfileContents(const std::filesystem::path& path);
 
 } // namespace tavrik

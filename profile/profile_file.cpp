@@ -35,16 +35,20 @@ ProfileFileCheck ValidateProfileFile(const std::filesystem::path& path,
             *problem = FileReadProblem(read, path, kProfileFileKind);
         return CheckOfUnread(read);
     }
-    if (read.bytes.size() < kProfileRecordSize)
-        return ProfileFileCheck::Rejected;
-    if (IsAcceptableProfileHeader(std::span(read.bytes).first<kProfileHeaderSize>()))
+    if (IsAcceptableProfileFile(read.bytes))
         return ProfileFileCheck::Acceptable;
-    if (showMessage) {
+    // Only a whole record's header is judged malformed; a shorter file is refused silently.
+    if (showMessage && read.bytes.size() >= kProfileRecordSize) {
         std::u16string message(profile_text::kFormatErrorRestoringDefaults);
         message += PathText(path);
         showMessage(message);
     }
     return ProfileFileCheck::Rejected;
+}
+
+bool IsAcceptableProfileFile(std::span<const uint8_t> bytes) {
+    return bytes.size() >= kProfileRecordSize &&
+           IsAcceptableProfileHeader(bytes.first<kProfileHeaderSize>());
 }
 
 bool LoadProfileFile(LiveProfile& profile, const std::filesystem::path& path) {

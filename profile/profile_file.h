@@ -6,6 +6,7 @@
 #include "profile/live_profile.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ enum class ProfileFileCheck : int {
 ProfileFileCheck ValidateProfileFile(const std::filesystem::path& path,
                                      const MessageCallback& showMessage,
                                      std::string* problem = nullptr);
+
+// Whether a profile file's bytes pass the checks ValidateProfileFile makes once it has read them:
+// a whole record whose header is acceptable.
+bool IsAcceptableProfileFile(std::span<const uint8_t> bytes);
 
 // Replaces record, macros and texts of the live profile from the file, bounded by the bytes the
 // file holds; takes the profile lock itself. The header is not validated here. False when the

@@ -19,8 +19,7 @@ namespace {
 
 // Whether the file holds exactly these bytes already: the store file is mirrored at every
 // arrival and every command, and is replaced only when the mirror changed.
-bool HoldsBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    const FileRead held = ReadWholeFile(path, kProfileFileKind);
+bool HoldsBytes(const FileRead& held, std::span<const uint8_t> bytes) {
     return held.status == FileReadStatus::Read && std::ranges::equal(held.bytes, bytes);
 }
 
@@ -42,21 +41,36 @@ bool ProfileStore::SaveProfileToStore(std::string* writeError) {
 
 bool ProfileStore::ReadKeyboardToProfileFile(const std::filesystem::path& path,
                                              std::string* writeError) {
+    return KeyboardIntoProfileFile(path, writeError) != nullptr;
+}
+
+std::unique_ptr<ProfileContents>
+ProfileStore::KeyboardIntoProfileFile(const std::filesystem::path& path, std::string* writeError) {
     const int active = keyboard_.GetActiveProfileIndex();
     if (active < 0 || active > static_cast<int>(kLayerCount) - 1)
-        return false;
+        return nullptr;
     try {
         const std::optional<KeyboardContents> read = keyboard_.ReadContents();
         if (!read)
-            return false;
-        // What only the computer knows comes from the store file's last copy.
-        const std::unique_ptr<ProfileContents> previous = ReadProfileContents(paths_.storeFile);
-        const auto contents = ProfileFromKeyboard(*read, keyboard_.DefaultLayout(), previous.get());
+            return nullptr;
+        // What only the computer knows comes from the store file's last copy; the same bytes
+        // tell whether the store file needs writing at all.
+        const FileRead store = ReadWholeFile(paths_.storeFile, kProfileFileKind);
+        const std::unique_ptr<ProfileContents> previous =
+            store.status == FileReadStatus::Read ? AcceptableProfileContents(store.bytes) : nullptr;
+        auto contents = ProfileFromKeyboard(*read, keyboard_.DefaultLayout(), previous.get());
         const auto bytes =
             SerialiseProfileFile(contents->record, contents->macros, contents->texts);
-        return bytes && (HoldsBytes(path, *bytes) || ReplaceFile(path, *bytes, writeError));
+        if (!bytes)
+            return nullptr;
+        const bool held = path == paths_.storeFile
+                              ? HoldsBytes(store, *bytes)
+                              : HoldsBytes(ReadWholeFile(path, kProfileFileKind), *bytes);
+        if (!held && !ReplaceFile(path, *bytes, writeError))
+            return nullptr;
+        return contents;
     } catch (const std::bad_alloc&) {
-        return false;
+        return nullptr;
     }
 }
 
@@ -88,10 +102,32 @@ bool ProfileStore::KeyboardCanHold(std::span<const MacroRecord> macros) {
     return false;
 }
 
-bool ProfileStore::ApplyProfileToKeyboard(bool allProfiles) {
-    const LiveProfile::Lock profileLock = profile_.LockProfile();
-    if (!KeyboardCanHold(profile_.Macros()))
-        return false;
+ProfileStore::ApplyResult ProfileStore::ApplyProfileToKeyboard(bool allProfiles) {
+    return Apply(nullptr, allProfiles);
+}
+
+ProfileStore::ApplyResult ProfileStore::ApplyProfileToKeyboard(ProfileContents&& contents,
+                                                               bool allProfiles) {
+    return Apply(&contents, allProfiles);
+}
+
+ProfileStore::ApplyResult ProfileStore::Apply(ProfileContents* replacement, bool allProfiles) {
+    const LiveProfile::Lock lock = profile_.LockProfile();
+    ApplyResult result;
+    // Judged before the store file is touched: it must not keep what cannot reach the keyboard.
+    if (!KeyboardCanHold(replacement ? replacement->macros : profile_.Macros())) {
+        result.refused = true;
+        return result;
+    }
+    if (replacement)
+        profile_.Install(std::move(*replacement));
+    result.saved = SaveProfileToStore(&result.saveError);
+    result.downloaded = DownloadLiveProfile(allProfiles);
+    return result;
+}
+
+// Called with the profile lock held.
+bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
     // What an interrupted download left in the keyboard is not known: send everything.
     allProfiles = allProfiles || DownloadPending();
     const LiveProfile::Lock snapshotLock = profile_.LockSnapshot();
@@ -142,15 +178,18 @@ bool ProfileStore::ReloadProfileFromKeyboard(bool keepModified) {
         // No profile to finish with: the keyboard is mirrored as usual.
         ClearDownloadPending();
     }
-    const bool mirrored =
-        keyboard_.GetActiveProfileIndex() >= 0 && ReadKeyboardToProfileFile(paths_.storeFile);
+    std::unique_ptr<ProfileContents> mirrored;
+    if (keyboard_.GetActiveProfileIndex() >= 0)
+        mirrored = KeyboardIntoProfileFile(paths_.storeFile, nullptr);
     // Whatever failed above, a record is installed below; installing a default one needs no
     // memory.
     {
         const LiveProfile::Lock lock = profile_.LockProfile();
         profile_.ReleaseAll();
-        readFromKeyboard_ = mirrored && LoadProfileFile(profile_, paths_.storeFile);
-        if (!readFromKeyboard_)
+        readFromKeyboard_ = mirrored != nullptr;
+        if (mirrored)
+            profile_.Install(std::move(*mirrored)); // what the store file now holds
+        else
             profile_.CreateDefaultProfile();
         window_.RefreshKeyDescriptions();
     }

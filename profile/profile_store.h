@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tavrik {
@@ -40,13 +41,25 @@ public:
     // cannot be learnt from the keyboard, the failed read says why. False either way.
     bool KeyboardCanHold(std::span<const MacroRecord> macros);
 
-    // Copies record and macros into the applied snapshot and downloads it: all three hardware
-    // profiles, or only the active one. Macros the keyboard cannot hold are refused first, with
-    // nothing written (no frame, no mark). Texts stay on the computer. While the download runs, the
-    // store file (when there is one) is marked as not yet in the keyboard; the mark goes when
-    // every frame of the download was written. A download that finishes an interrupted one sends
-    // all three profiles. True when the last key map write succeeded.
-    bool ApplyProfileToKeyboard(bool allProfiles);
+    // What an Apply did.
+    struct ApplyResult {
+        bool refused = false;    // the keyboard cannot hold the macros: nothing was written
+        bool saved = false;      // the store file holds the live profile
+        std::string saveError;   // why the store file could not be written, when it says
+        bool downloaded = false; // the last key map write succeeded
+    };
+
+    // Apply: the macros are judged first (see KeyboardCanHold) and, when the keyboard cannot
+    // hold them, refused with nothing written (no store file, no frame, no mark). Otherwise the
+    // live profile is saved into the store file (see SaveProfileToStore), its record and macros
+    // are copied into the applied snapshot and downloaded: all three hardware profiles, or only
+    // the active one. Texts stay on the computer. While the download runs, the store file (when
+    // there is one) is marked as not yet in the keyboard; the mark goes when every frame of the
+    // download was written. A download that finishes an interrupted one sends all three profiles.
+    ApplyResult ApplyProfileToKeyboard(bool allProfiles);
+    // As above, with `contents` made the live profile once their macros are judged to fit; when
+    // they are refused, the live profile stays as it was.
+    ApplyResult ApplyProfileToKeyboard(ProfileContents&& contents, bool allProfiles);
 
     // True while the store file holds a profile whose download was cut off: the keyboard may
     // hold part of it, and the store file is what the user meant it to hold.
@@ -67,6 +80,11 @@ public:
     void BuildProfileMenu();
 
 private:
+    // As ReadKeyboardToProfileFile; the contents the file now holds, or nothing.
+    std::unique_ptr<ProfileContents> KeyboardIntoProfileFile(const std::filesystem::path& path,
+                                                             std::string* writeError);
+    ApplyResult Apply(ProfileContents* replacement, bool allProfiles);
+    bool DownloadLiveProfile(bool allProfiles);
     bool LoadPendingProfile();
     bool MarkDownloadPending();
     void ClearDownloadPending();

@@ -23,23 +23,19 @@ ImportOutcome ImportProfile(ProfileStore& store, const std::filesystem::path& pa
 
 ImportOutcome ImportProfileContents(ProfileStore& store, ProfileContents&& contents) {
     ProfileWindow& window = store.Window();
-    // Judged whole before anything is touched: a profile whose macros the keyboard cannot hold
-    // would leave the store file holding what never reaches the keyboard.
-    if (!store.KeyboardCanHold(contents.macros)) {
+    ProfileStore::ApplyResult applied;
+    {
+        const LiveProfile::Lock lock = store.Profile().LockProfile();
+        applied = store.ApplyProfileToKeyboard(std::move(contents), true);
+        if (!applied.refused)
+            window.RefreshKeyDescriptions();
+    }
+    if (applied.refused) {
         window.ShowMessage(profile_text::kImportFailed);
         return ImportOutcome::Refused;
     }
-    LiveProfile& profile = store.Profile();
-    bool applied = false;
-    {
-        const LiveProfile::Lock lock = profile.LockProfile();
-        profile.Install(std::move(contents));
-        store.SaveProfileToStore();
-        applied = store.ApplyProfileToKeyboard(true);
-        window.RefreshKeyDescriptions();
-    }
     window.EnableApply(false);
-    return applied ? ImportOutcome::Downloaded : ImportOutcome::Imported;
+    return applied.downloaded ? ImportOutcome::Downloaded : ImportOutcome::Imported;
 }
 
 bool ExportProfile(ProfileStore& store, const std::filesystem::path& path) {

@@ -36,18 +36,18 @@ int UserPreferences::ReadNumber(const QString& name, int fallback) const {
     return DecimalTextToInt(text.toStdU16String());
 }
 
-void UserPreferences::WriteText(const QString& name, const QString& value) const {
+void UserPreferences::Write(const std::function<void(QSettings&)>& setValues) const {
     QSettings store(QLatin1String(kSettingsOrganisation), applicationName_);
     // QSettings makes missing folders and new files as the umask says, but keeps the permissions
     // of a file it replaces: the folder and the file are made private before anything goes in.
     // A store that cannot be made private is not written (failed writes are ignored anyway).
     if (!PreparePrivateFile(FromQtPath(store.fileName()), nullptr))
         return;
-    store.setValue(Key(name), value);
+    setValues(store);
 }
 
 void UserPreferences::WriteNumber(const QString& name, int value) const {
-    WriteText(name, QString::number(value));
+    Write([&](QSettings& store) { store.setValue(Key(name), QString::number(value)); });
 }
 
 bool UserPreferences::Flip() const {
@@ -74,10 +74,11 @@ bool UserPreferences::ToggleRecordDelay() const {
 }
 
 void UserPreferences::WriteProfileList(const std::vector<std::filesystem::path>& rows) const {
-    for (size_t i = 0; i < rows.size(); ++i) {
-        WriteText(ProfileListValueName(static_cast<int>(i) + 1), ToQtPath(rows[i]));
-    }
-    WriteNumber(ProfileListValueName(0), static_cast<int>(rows.size()));
+    Write([&rows](QSettings& store) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            store.setValue(Key(ProfileListValueName(static_cast<int>(i) + 1)), ToQtPath(rows[i]));
+        store.setValue(Key(ProfileListValueName(0)), QString::number(rows.size()));
+    });
 }
 
 } // namespace tavrik

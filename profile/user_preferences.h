@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+class QSettings;
 
 namespace tavrik {
 
@@ -42,7 +45,9 @@ public:
 private:
     int ReadNumber(const QString& name, int fallback) const;
     void WriteNumber(const QString& name, int value) const;
-    void WriteText(const QString& name, const QString& value) const;
+    // One store, made private, for all the values one write sets: the file is read and written
+    // once.
+    void Write(const std::function<void(QSettings&)>& setValues) const;
 
     QString applicationName_;
 };

@@ -1,6 +1,7 @@
 #include "session/frame_watch.h"
 
 #include "device/answer_slot.h"
+#include "device/byte_order.h"
 #include "device/device_commands.h"
 #include "device/macro_memory.h"
 
@@ -15,8 +16,7 @@ std::optional<bool> MagicWritten(const ConfigFrame& frame) {
     if (frame[frame::kCommand] != command::kWriteMacroMemory || FrameAddress(frame) != 0 ||
         frame[frame::kLength] < 2)
         return std::nullopt;
-    return frame[frame::kData] == (kMacroImageMagic & 0xFF) &&
-           frame[frame::kData + 1] == (kMacroImageMagic >> 8);
+    return ReadU16(frame, frame::kData) == kMacroImageMagic;
 }
 
 DeviceResult ResultOfStatus(uint8_t status) {

@@ -5,15 +5,6 @@
 
 namespace tavrik {
 
-namespace {
-
-// Called with the profile lock held.
-std::unique_ptr<ProfileContents> CopyOfLiveProfile(const LiveProfile& profile) {
-    return std::make_unique<ProfileContents>(profile.Copy());
-}
-
-} // namespace
-
 KeyboardStack::KeyboardStack(HidBridge& bridge, MainWindowPort& port, ProfileWindow& window,
                              StoragePaths storage, LightingPreferencesSource preferences)
     : link_(std::make_unique<DeviceLink>(bridge, facts_, port))
@@ -49,7 +40,7 @@ void KeyboardStack::MarkInStep() {
 }
 
 void KeyboardStack::RecordSyncLocked() {
-    std::unique_ptr<ProfileContents> copy = CopyOfLiveProfile(profile_);
+    auto copy = std::make_unique<ProfileContents>(profile_.Copy());
     std::lock_guard lock(syncMutex_);
     synced_ = std::move(copy);
     syncedForeignWrites_ = Turn().ForeignWrites();
@@ -67,7 +58,7 @@ bool KeyboardStack::RebaseOnKeyboard(bool keepEdits) {
     std::unique_ptr<ProfileContents> edited;
     {
         const LiveProfile::Lock lock = profile_.LockProfile();
-        edited = CopyOfLiveProfile(profile_);
+        edited = std::make_unique<ProfileContents>(profile_.Copy());
     }
     std::unique_ptr<ProfileContents> base;
     uint64_t baseForeignWrites = 0;
@@ -80,8 +71,7 @@ bool KeyboardStack::RebaseOnKeyboard(bool keepEdits) {
     if (!keepEdits)
         return true;
     const LiveProfile::Lock lock = profile_.LockProfile();
-    std::unique_ptr<ProfileContents> rebased =
-        RebaseEdits(*base, *edited, *CopyOfLiveProfile(profile_));
+    std::unique_ptr<ProfileContents> rebased = RebaseEdits(*base, *edited, profile_.Copy());
     const bool carried = rebased != nullptr;
     if (carried) {
         profile_.Install(std::move(*rebased));
@@ -113,13 +103,8 @@ KeyboardStack::ApplyOutcome KeyboardStack::ApplyToKeyboard(bool allProfiles) {
         allProfiles = true; // the macros may have moved under keys of every profile
     }
     const LiveProfile::Lock lock = profile_.LockProfile();
-    // Judged before the store file is touched: it must not keep what cannot reach the keyboard.
-    if (!store_->KeyboardCanHold(profile_.Macros())) {
-        outcome.refused = true;
-        return outcome;
-    }
-    outcome.saved = store_->SaveProfileToStore(&outcome.saveError);
-    outcome.downloaded = store_->ApplyProfileToKeyboard(allProfiles);
+    ProfileStore::ApplyResult& applied = outcome;
+    applied = store_->ApplyProfileToKeyboard(allProfiles);
     if (outcome.downloaded)
         RecordSyncLocked();
     return outcome;

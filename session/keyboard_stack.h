@@ -74,15 +74,12 @@ public:
     // lock may call it (the lock order is profile, then this copy's own).
     std::optional<ProfileContents> InStepCopy();
 
-    struct ApplyOutcome {
+    // The store's result (refused, saved, downloaded) once the turn was had and the edits rebased.
+    struct ApplyOutcome : ProfileStore::ApplyResult {
         TurnOutcome turn = TurnOutcome::Taken;
         std::string turnProblem;   // who held the keyboard, or why the turn could not be had
         bool rebased = false;      // the edits were carried over to another program's changes
         bool rebaseFailed = false; // they could not be: nothing was written
-        bool refused = false;      // the keyboard cannot hold the macros: nothing was written
-        bool saved = false;        // the store file holds the live profile
-        std::string saveError;
-        bool downloaded = false; // the last key map write succeeded
     };
     // What the main window's Apply does, in one turn: the edits carried over first when another
     // program wrote meanwhile (then all three hardware profiles are sent), the store file saved,

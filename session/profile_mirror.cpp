@@ -34,10 +34,8 @@ std::vector<UnmirroredEntry> EntriesNotMirrored(const ProfileRecord& record,
 
 bool MirrorsKeyboard(const ProfileRecord& record, std::span<const MacroRecord> macros,
                      const KeyboardContents& keyboard, const KeyMapBlock& defaultLayout) {
-    for (size_t layer = 0; layer < kHardwareProfileCount; ++layer) {
-        if (BuildKeyMap(defaultLayout, record.layers[layer], macros) != keyboard.keyMaps[layer])
-            return false;
-    }
+    if (!EntriesNotMirrored(record, macros, keyboard, defaultLayout).empty())
+        return false;
     const std::vector<MacroRecord> held = MacroImageToRecords(keyboard.macroImage);
     if (held.size() != macros.size())
         return false;

@@ -7,15 +7,15 @@
 //   store_file_bench [FOLDER]   (the folder the files are written in; a private temporary one)
 
 #include "bench/support/full_profile.h"
+#include "files/file_read.h"
 #include "profile/profile_file.h"
+#include "profile/profile_file_format.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,11 +45,6 @@ std::optional<FileSpace> SpaceOf(const std::filesystem::path& path) {
         return std::nullopt;
     return FileSpace{static_cast<uintmax_t>(status.st_size),
                      static_cast<uintmax_t>(status.st_blocks) * 512u};
-}
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The same bytes with every all-zero unit left as a hole; false when it cannot be written.
@@ -100,8 +95,8 @@ bool Measure(const Case& c, const std::filesystem::path& folder) {
         std::fprintf(stderr, "store_file_bench: %s\n", error.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes = ReadBytes(saved);
-    if (!WriteWithHoles(holes, bytes) || ReadBytes(holes) != bytes) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(saved, kProfileFileKind).bytes;
+    if (!WriteWithHoles(holes, bytes) || ReadWholeFile(holes, kProfileFileKind).bytes != bytes) {
         std::fprintf(stderr, "store_file_bench: the copy with holes could not be written\n");
         return false;
     }

@@ -166,7 +166,7 @@ TEST(EmulatorRoundTrip, ReloadMirrorsTheKeyboardAndSwitchingSelectsItsProfile) {
 
     computer.Profile().Record().Entry(EntryNumber(2, kA)) = {.type = KeyFunctionType::Disabled};
     EXPECT_TRUE(computer.Store().SaveProfileToStore());
-    EXPECT_TRUE(computer.Store().ApplyProfileToKeyboard(false));
+    EXPECT_TRUE(computer.Store().ApplyProfileToKeyboard(false).downloaded);
     EXPECT_TRUE(computer.Store().ReloadProfileFromKeyboard(false));
     EXPECT_EQ(computer.Profile().Record().Entry(EntryNumber(2, kA)).type,
               KeyFunctionType::Disabled);

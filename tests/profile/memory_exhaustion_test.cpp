@@ -151,7 +151,7 @@ TEST(MemoryExhaustion, ApplyingReportsFailureInsteadOfThrowing) {
     for (long allowed = 0;; ++allowed) {
         bool applied = false;
         const bool sufficed = WithAllocations(
-            allowed, [&] { return store.ApplyProfileToKeyboard(true); }, applied);
+            allowed, [&] { return store.ApplyProfileToKeyboard(true).downloaded; }, applied);
         if (sufficed) {
             EXPECT_TRUE(applied);
             break;

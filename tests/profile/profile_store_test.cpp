@@ -183,6 +183,12 @@ TEST_F(ProfileStoreTest, ReloadKeepsWhatOnlyTheComputerKnows) {
         EXPECT_EQ(profile_.Record().layers[3][5], SingleKey(kScanC)) << c.what;
         ASSERT_EQ(profile_.Macros().size(), 2u) << c.what;
         EXPECT_EQ(profile_.Macros()[1].id, 2) << c.what;
+        // The live profile is exactly what the store file now holds.
+        LiveProfile fromStore;
+        ASSERT_TRUE(LoadProfileFile(fromStore, paths_.storeFile)) << c.what;
+        EXPECT_EQ(profile_.Record(), fromStore.Record()) << c.what;
+        EXPECT_EQ(profile_.Macros(), fromStore.Macros()) << c.what;
+        EXPECT_EQ(profile_.Texts(), fromStore.Texts()) << c.what;
     }
 }
 
@@ -205,7 +211,7 @@ TEST_F(ProfileStoreTest, ApplyCopiesRecordAndMacrosIntoTheSnapshotAndDownloadsTh
     profile_.Record().layers[1][7] = SingleKey(kScanC);
     profile_.Macros().push_back(Macro(u"m", 1));
     for (bool all : {true, false}) {
-        EXPECT_TRUE(store_.ApplyProfileToKeyboard(all));
+        EXPECT_TRUE(store_.ApplyProfileToKeyboard(all).downloaded);
         const auto& call = keyboard_.downloads.back();
         EXPECT_EQ(call.allProfiles, all);
         EXPECT_EQ(call.layers, profile_.Record().layers);
@@ -228,7 +234,7 @@ TEST_F(ProfileStoreTest, AnInterruptedDownloadIsFinishedNotOverwritten) {
     }
     ASSERT_TRUE(store_.SaveProfileToStore());
     keyboard_.attached = false; // unplugged during the download
-    EXPECT_FALSE(store_.ApplyProfileToKeyboard(false));
+    EXPECT_FALSE(store_.ApplyProfileToKeyboard(false).downloaded);
     EXPECT_TRUE(store_.DownloadPending());
 
     keyboard_.attached = true; // back, holding part of it at most
@@ -241,10 +247,10 @@ TEST_F(ProfileStoreTest, AnInterruptedDownloadIsFinishedNotOverwritten) {
         ASSERT_EQ(profile_.Macros().size(), 1u);
         EXPECT_EQ(profile_.Macros()[0].name, u"kept");
     }
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false));
+    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
     EXPECT_TRUE(keyboard_.downloads.back().allProfiles); // everything, not only the active one
     EXPECT_FALSE(store_.DownloadPending());
-    ASSERT_TRUE(store_.ApplyProfileToKeyboard(false));
+    ASSERT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
     EXPECT_FALSE(keyboard_.downloads.back().allProfiles); // finished: back to the active one
 }
 
@@ -256,11 +262,11 @@ TEST_F(ProfileStoreTest, ADownloadWithAFailedFrameStaysPendingThoughItsOutcomeIs
     ASSERT_TRUE(store_.ReloadProfileFromKeyboard(false));
     ASSERT_TRUE(store_.SaveProfileToStore());
     keyboard_.earlierFrameFails = true;
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false));
+    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
     EXPECT_TRUE(store_.DownloadPending());
 
     keyboard_.earlierFrameFails = false;
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false));
+    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
     EXPECT_TRUE(keyboard_.downloads.back().allProfiles);
     EXPECT_FALSE(store_.DownloadPending());
 }
@@ -304,7 +310,11 @@ TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWr
     // The same macros edited into the live profile: its Apply is refused alike.
     keyboard_.capacity = MacroImageSizes(large.Macros()).withoutNames - 1;
     profile_.Macros() = large.Macros();
-    EXPECT_FALSE(store_.ApplyProfileToKeyboard(true));
+    const ProfileStore::ApplyResult applied = store_.ApplyProfileToKeyboard(true);
+    EXPECT_TRUE(applied.refused);
+    EXPECT_FALSE(applied.downloaded);
+    EXPECT_FALSE(applied.saved);
+    EXPECT_EQ(test::ReadBytes(paths_.storeFile), storeBefore);
     EXPECT_FALSE(store_.DownloadPending());
     EXPECT_TRUE(keyboard_.downloads.empty());
 
