@@ -357,7 +357,7 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
         KeyButtonLooks view;
         if (!ResetLayerFunctions(view, profile.Record().layers, ActiveLayer(), BankB()))
             return std::u16string();
-        EnableApply(true);
+        EnableApply(true); // the Apply that follows writes it
         return std::u16string(history_text::kRestoreDefaults);
     });
     if (resetLighting) {
@@ -390,9 +390,7 @@ void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
         } else {
             history_.Clear(); // the keyboard holds the file's profile whole, as after a reload
         }
-        PublishEdits();
-        if (partly)
-            EnableApply(true);
+        PublishEdits();         // a download cut short stays pending: Apply writes all three again
         PublishLightingState(); // a text may have brought its lighting
     }
     emit busyChanged(false);
@@ -440,7 +438,6 @@ void KeyboardEditor::AssignJob(size_t slot, const AssignmentChoice& choice,
     if (otherProfilesChanged)
         MarkAllProfilesChanged();
     PublishEdits();
-    EnableApply(true);
 }
 
 void KeyboardEditor::Apply() {
