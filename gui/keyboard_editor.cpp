@@ -3,6 +3,7 @@
 #include "assign/key_description.h"
 #include "gui/download_report.h"
 #include "gui/key_click_route.h"
+#include "gui/qt_text.h"
 #include "history/history_texts.h"
 #include "history/step_names.h"
 #include "profile/profile_transfer.h"
@@ -16,10 +17,6 @@
 
 namespace tavrik {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Collects what RefreshKeyDescriptions and ResetLayerFunctions say about each button, with what
 // the next Apply changes for the key of the button.

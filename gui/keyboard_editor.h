@@ -24,6 +24,7 @@
 #include "assign/assignment_apply.h"
 #include "events/serial_worker.h"
 #include "gui/gui_thread_gate.h"
+#include "gui/undo_menu.h"
 #include "history/macro_edit_history.h"
 #include "history/pending_changes.h"
 #include "history/profile_history.h"
@@ -58,12 +59,6 @@ struct KeyButtonLook {
     QString description;
     bool assigned = false;
     QString change;
-};
-
-// The names of the steps that undo and redo would take; empty when there is none.
-struct UndoNames {
-    QString undo;
-    QString redo;
 };
 
 // What the assignment dialog opens on, read under the profile lock: the edited key's entry in

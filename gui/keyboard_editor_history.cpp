@@ -3,16 +3,10 @@
 
 #include "assign/assignment_apply.h"
 #include "gui/keyboard_editor.h"
+#include "gui/qt_text.h"
 #include "history/history_texts.h"
 
 namespace tavrik {
-namespace {
-
-QString ToQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 void KeyboardEditor::PostUndo() {
     Post([this] { MoveInHistory(true); });
