@@ -46,8 +46,9 @@ public:
     std::u16string UndoName() const { return steps_.UndoName(); }
     std::u16string RedoName() const { return steps_.RedoName(); }
 
-    // The dialog applied the editor's records: the steps done since the last Apply, oldest first;
-    // the editor as it is now is where the history begins again.
+    // The dialog applied the editor's records, the shown macro stored among them: the steps done
+    // since the last Apply, oldest first; the editor as it is now is where the history begins
+    // again.
     std::vector<AppliedMacroStep> TakeApplied();
 
 private:
@@ -58,7 +59,7 @@ private:
         MacroEditor::Place after;
     };
 
-    std::vector<MacroRecord> StoredRecords();
+    // The editor's records and place as they are now begin the history.
     void Restart();
     void Show(std::vector<MacroRecord> records, MacroEditor::Place place);
     bool Move(bool undo);
