@@ -54,6 +54,13 @@ void MacroEditHistory::Note(MacroEdit edit, uint64_t gesture) {
     place_ = place;
 }
 
+void MacroEditHistory::NoteSelection() {
+    const MacroEditor::Place place = editor_.CurrentPlace();
+    if (place != place_)
+        steps_.Seal();
+    place_ = place;
+}
+
 void MacroEditHistory::Show(std::vector<MacroRecord> records, MacroEditor::Place place) {
     records_ = records;
     place_ = place;

@@ -34,8 +34,9 @@ public:
     // After an operation of the editor: a step when it changed the macros.
     void Note(MacroEdit edit, uint64_t gesture = 0);
     // The user showed another macro or selected another row: undoing the next step comes back
-    // to them.
-    void NoteSelection() { place_ = editor_.CurrentPlace(); }
+    // to them, and the next step is one of its own (renaming a macro again after visiting
+    // another does not fold into the first renaming).
+    void NoteSelection();
 
     // Revert the last step, or make the next one again, on the editor; false when there is
     // none.
