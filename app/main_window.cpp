@@ -143,7 +143,7 @@ ProfileManagerDialog& CTavrikDlg::ProfileManager() {
 
 PendingChangesDialog& CTavrikDlg::PendingChanges() {
     if (m_pendingChanges == nullptr) {
-        m_pendingChanges = new PendingChangesDialog(this);
+        m_pendingChanges = new PendingChangesDialog(this, m_changeMark);
         m_pendingChanges->ShowLines(m_pendingLines);
         connect(m_pendingChanges, &PendingChangesDialog::revertAllRequested, this,
                 [this] { m_editor.PostRevertAll(); });
