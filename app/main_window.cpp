@@ -10,7 +10,6 @@
 #include "gui/message_boxes.h"
 #include "gui/pending_changes_dialog.h"
 #include "gui/profile_manager_dialog.h"
-#include "history/step_names.h"
 #include "keys/key_table.h"
 #include "lighting/lighting_params.h"
 #include "skin/panel_pictures.h"
@@ -144,7 +143,7 @@ ProfileManagerDialog& CTavrikDlg::ProfileManager() {
 
 PendingChangesDialog& CTavrikDlg::PendingChanges() {
     if (m_pendingChanges == nullptr) {
-        m_pendingChanges = new PendingChangesDialog(this);
+        m_pendingChanges = new PendingChangesDialog(this, m_changeMark);
         m_pendingChanges->ShowLines(m_pendingLines);
         connect(m_pendingChanges, &PendingChangesDialog::revertAllRequested, this,
                 [this] { m_editor.PostRevertAll(); });
@@ -164,10 +163,7 @@ void CTavrikDlg::CreateUndoActions() {
 }
 
 void CTavrikDlg::ShowUndoNames(const UndoNames& names) {
-    m_undoAction->setText(QString::fromStdU16String(UndoMenuText(names.undo.toStdU16String())));
-    m_undoAction->setEnabled(!names.undo.isEmpty());
-    m_redoAction->setText(QString::fromStdU16String(RedoMenuText(names.redo.toStdU16String())));
-    m_redoAction->setEnabled(!names.redo.isEmpty());
+    tavrik::ShowUndoNames(*m_undoAction, *m_redoAction, names);
 }
 
 void CTavrikDlg::ShowPendingChanges() {

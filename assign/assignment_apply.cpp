@@ -65,10 +65,14 @@ bool ApplyChangesOtherProfiles(const KeyFunctionLayers& layers,
     return false;
 }
 
-std::vector<MacroRecord> MacroArrayForApply(std::span<MacroRecord> dialogMacros) {
+void MarkMacrosApplied(std::span<MacroRecord> dialogMacros) {
     for (MacroRecord& record : dialogMacros) {
         record.isNew = false;
     }
+}
+
+std::vector<MacroRecord> MacroArrayForApply(std::span<MacroRecord> dialogMacros) {
+    MarkMacrosApplied(dialogMacros);
     return {dialogMacros.begin(), dialogMacros.end()};
 }
 

@@ -52,8 +52,11 @@ bool ApplyChangesOtherProfiles(const KeyFunctionLayers& layers,
                                std::span<const MacroRecord> liveMacros,
                                std::span<const MacroRecord> dialogMacros, size_t activeLayer);
 
+// The dialog's own records count as applied: none is new any more, so a second Apply treats
+// them as applied.
+void MarkMacrosApplied(std::span<MacroRecord> dialogMacros);
 // The new live macro array: the dialog's records in order, each no longer new (the dialog's own
-// copies are cleared too, so a second Apply treats them as applied).
+// copies are marked applied too).
 std::vector<MacroRecord> MacroArrayForApply(std::span<MacroRecord> dialogMacros);
 
 // The dialog's macro list becomes the live one: the keys that play macros repaired, then the

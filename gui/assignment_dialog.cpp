@@ -5,7 +5,7 @@
 #include "gui/key_event_tap.h"
 #include "gui/macro_tab.h"
 #include "gui/message_boxes.h"
-#include "history/step_names.h"
+#include "gui/undo_menu.h"
 #include "skin/skin_failure.h"
 #include "skin/skin_placement.h"
 #include "widgets/undo_shortcuts.h"
@@ -275,10 +275,7 @@ void AssignmentDialog::ShowUndoActions() {
     const QString redo = m_macroTab->CanRedo() ? m_macroTab->RedoName()
                          : live                ? m_liveUndoNames.redo
                                                : QString();
-    m_undoAction->setText(QString::fromStdU16String(UndoMenuText(undo.toStdU16String())));
-    m_undoAction->setEnabled(!undo.isEmpty());
-    m_redoAction->setText(QString::fromStdU16String(RedoMenuText(redo.toStdU16String())));
-    m_redoAction->setEnabled(!redo.isEmpty());
+    ShowUndoNames(*m_undoAction, *m_redoAction, {undo, redo});
 }
 
 void AssignmentDialog::ShowMacroOnlyLooks() {

@@ -3,6 +3,7 @@
 #include "assign/key_description.h"
 #include "gui/download_report.h"
 #include "gui/key_click_route.h"
+#include "gui/qt_text.h"
 #include "history/history_texts.h"
 #include "history/step_names.h"
 #include "profile/profile_transfer.h"
@@ -16,10 +17,6 @@
 
 namespace tavrik {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Collects what RefreshKeyDescriptions and ResetLayerFunctions say about each button, with what
 // the next Apply changes for the key of the button.
@@ -357,14 +354,15 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
         KeyButtonLooks view;
         if (!ResetLayerFunctions(view, profile.Record().layers, ActiveLayer(), BankB()))
             return std::u16string();
-        EnableApply(true);
+        EnableApply(true); // the Apply that follows writes it
         return std::u16string(history_text::kRestoreDefaults);
     });
     if (resetLighting) {
         stack_->WithLighting([](LightingModel& lighting) { lighting.ResetLighting(); });
         PublishLightingState();
     }
-    Apply();
+    Apply(); // describes the keys
+    PublishUndoNames();
 }
 
 void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
@@ -378,23 +376,20 @@ void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
         return history_.Begin(profile);
     }();
     const ImportOutcome outcome = ImportProfileOrText(*stack_, path);
-    if (outcome != ImportOutcome::Refused &&
-        ReportFailedDownload(outcome == ImportOutcome::Downloaded)) {
-        MarkAllProfilesChanged();
-        EnableApply(true);
-        // Not written whole: the import waits for Apply like any edit, and can be undone.
-        const LiveProfile::Lock lock = profile.LockProfile();
-        history_.Commit(profile, std::move(before), ImportStepName(path.filename().u16string()));
-    } else if (outcome != ImportOutcome::Refused) {
-        history_.Clear(); // the keyboard holds the file's profile whole, as after a reload
-    }
     if (outcome != ImportOutcome::Refused) {
-        const LiveProfile::Lock lock = profile.LockProfile();
-        DescribeKeys();
-    }
-    PublishUndoNames();
-    if (outcome != ImportOutcome::Refused)
+        const bool partly = ReportFailedDownload(outcome == ImportOutcome::Downloaded);
+        if (partly) {
+            // Not written whole: the import waits for Apply like any edit, and can be undone.
+            MarkAllProfilesChanged();
+            const LiveProfile::Lock lock = profile.LockProfile();
+            history_.Commit(profile, std::move(before),
+                            ImportStepName(path.filename().u16string()));
+        } else {
+            history_.Clear(); // the keyboard holds the file's profile whole, as after a reload
+        }
+        PublishEdits();         // a download cut short stays pending: Apply writes all three again
         PublishLightingState(); // a text may have brought its lighting
+    }
     emit busyChanged(false);
 }
 
@@ -439,21 +434,20 @@ void KeyboardEditor::AssignJob(size_t slot, const AssignmentChoice& choice,
     emit assignmentWritten(written);
     if (otherProfilesChanged)
         MarkAllProfilesChanged();
-    EnableApply(true);
+    PublishEdits();
 }
 
 void KeyboardEditor::Apply() {
     emit busyChanged(true);
-    if (modified_) {
-        ApplyChanges();
-        // What the keyboard now holds is no longer pending.
+    // What the keyboard now holds is no longer pending; carrying the edits over has shown that.
+    if (modified_ && !ApplyChanges()) {
         const LiveProfile::Lock lock = stack_->Profile().LockProfile();
         DescribeKeys();
     }
     emit busyChanged(false);
 }
 
-void KeyboardEditor::ApplyChanges() {
+bool KeyboardEditor::ApplyChanges() {
     const bool allProfiles = allProfilesPending_.exchange(false);
     watch_->Reset();
     const KeyboardStack::ApplyOutcome applied = stack_->ApplyToKeyboard(allProfiles);
@@ -470,6 +464,7 @@ void KeyboardEditor::ApplyChanges() {
         EnableApply(false);
     else if (allProfiles)
         allProfilesPending_ = true;
+    return applied.rebased;
 }
 
 bool KeyboardEditor::ReportFailedDownload(bool succeeded) {
@@ -502,12 +497,14 @@ void KeyboardEditor::RefreshKeyDescriptions() {
 PendingChanges KeyboardEditor::DescribeKeys() {
     LiveProfile& profile = stack_->Profile();
     const std::optional<size_t> layer = ActiveLayer();
+    const KeyFunctionLayers& layers = profile.Record().layers;
     // Mid-rebase nothing is known to be in step: no key is marked until the rebase ends.
-    const std::optional<ProfileContents> inStep = stack_->InStepCopy();
-    PendingChanges pending =
-        inStep ? FindPendingChanges(*inStep, profile.Copy()) : PendingChanges{};
+    const PendingChanges pending = stack_->WithInStep([&](const ProfileContents* inStep) {
+        return inStep != nullptr ? FindPendingChanges(*inStep, layers, profile.Macros())
+                                 : PendingChanges{};
+    });
     KeyButtonLooks view(pending, layer, BankB());
-    tavrik::RefreshKeyDescriptions(view, profile.Record().layers, profile.Macros(), layer, BankB());
+    tavrik::RefreshKeyDescriptions(view, layers, profile.Macros(), layer, BankB());
     emit keyButtonsDescribed(view.looks);
     emit pendingChangesListed(PendingLines(pending, layer));
     return pending;

@@ -24,6 +24,7 @@
 #include "assign/assignment_apply.h"
 #include "events/serial_worker.h"
 #include "gui/gui_thread_gate.h"
+#include "gui/undo_menu.h"
 #include "history/macro_edit_history.h"
 #include "history/pending_changes.h"
 #include "history/profile_history.h"
@@ -58,12 +59,6 @@ struct KeyButtonLook {
     QString description;
     bool assigned = false;
     QString change;
-};
-
-// The names of the steps that undo and redo would take; empty when there is none.
-struct UndoNames {
-    QString undo;
-    QString redo;
 };
 
 // What the assignment dialog opens on, read under the profile lock: the edited key's entry in
@@ -219,17 +214,24 @@ private:
     // profile lock held.
     void ApplyMacroSteps(const std::vector<AppliedMacroStep>& steps);
     // Runs `edit` under the profile lock and keeps what it changed as an undo step with the name
-    // it returns.
+    // it returns. The window is told nothing: the job that edits calls PublishEdits once at its
+    // end, however many steps it made.
     void EditProfile(const std::function<std::u16string(LiveProfile&)>& edit);
+    // What the window shows after a job edited the live profile: the key buttons and the list of
+    // what the next Apply changes, Apply enabled exactly when it has something to write, and the
+    // undo names.
+    void PublishEdits();
     // Undo (true) or redo (false) of one step, then what the window shows of it.
     void MoveInHistory(bool undo);
     void PublishUndoNames();
     // The key buttons' looks and the list of what the next Apply changes; returns that list.
     // Called with the profile lock held.
     PendingChanges DescribeKeys();
-    // After the history moved: Apply is enabled exactly when it has something to write.
+    // Apply is enabled exactly when it has something to write.
     void EnableApplyForPending(const PendingChanges& pending);
-    void ApplyChanges();
+    // True when the edits were carried over to another program's changes first: the window was
+    // shown the keyboard's state afresh then.
+    bool ApplyChanges();
     bool ApplyProfileManagerChoice(const ProfileListChoice& choice);
     // After a download: when it failed, or a frame of it did, tells what failed and what reached
     // the keyboard, and gives true.

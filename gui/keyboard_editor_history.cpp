@@ -3,16 +3,10 @@
 
 #include "assign/assignment_apply.h"
 #include "gui/keyboard_editor.h"
+#include "gui/qt_text.h"
 #include "history/history_texts.h"
 
 namespace tavrik {
-namespace {
-
-QString ToQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 void KeyboardEditor::PostUndo() {
     Post([this] { MoveInHistory(true); });
@@ -26,32 +20,30 @@ void KeyboardEditor::PostRevertAll() {
     Post([this] {
         bool reachesBeyondLayer = false;
         EditProfile([&](LiveProfile& profile) {
-            const std::optional<ProfileContents> inStep = stack_->InStepCopy();
-            if (!inStep)
+            std::optional<ProfileChange> change;
+            stack_->WithInStep([&](const ProfileContents* inStep) {
+                if (inStep != nullptr)
+                    change = ProfileChange::Between(profile.Copy(), *inStep);
+            });
+            if (!change)
                 return std::u16string();
-            const ProfileChange change = ProfileChange::Between(profile.Copy(), *inStep);
-            change.Redo(profile);
-            reachesBeyondLayer = change.ReachesBeyondLayer(ActiveLayer().value_or(0));
+            change->Redo(profile);
+            reachesBeyondLayer = change->ReachesBeyondLayer(ActiveLayer().value_or(0));
             return std::u16string(history_text::kRevertAll);
         });
         if (reachesBeyondLayer)
             MarkAllProfilesChanged();
-        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
-        EnableApplyForPending(DescribeKeys());
+        PublishEdits();
     });
 }
 
 void KeyboardEditor::EditProfile(const std::function<std::u16string(LiveProfile&)>& edit) {
-    {
-        LiveProfile& profile = stack_->Profile();
-        const LiveProfile::Lock lock = profile.LockProfile();
-        ProfileHistory::Edit before = history_.Begin(profile);
-        std::u16string name = edit(profile);
-        if (!name.empty())
-            history_.Commit(profile, std::move(before), std::move(name));
-        DescribeKeys();
-    }
-    PublishUndoNames();
+    LiveProfile& profile = stack_->Profile();
+    const LiveProfile::Lock lock = profile.LockProfile();
+    ProfileHistory::Edit before = history_.Begin(profile);
+    std::u16string name = edit(profile);
+    if (!name.empty())
+        history_.Commit(profile, std::move(before), std::move(name));
 }
 
 void KeyboardEditor::ApplyMacroSteps(const std::vector<AppliedMacroStep>& steps) {
@@ -73,15 +65,20 @@ void KeyboardEditor::MoveInHistory(bool undo) {
         LiveProfile& profile = stack_->Profile();
         const LiveProfile::Lock lock = profile.LockProfile();
         const ProfileChange* change = undo ? history_.Undo(profile) : history_.Redo(profile);
-        if (change != nullptr) {
-            // The key maps name macros by their place: a moved macro list, or a key of another
-            // profile, is sent for all three.
-            if (change->ReachesBeyondLayer(ActiveLayer().value_or(0)))
-                MarkAllProfilesChanged();
-            EnableApplyForPending(DescribeKeys());
-        }
+        // The key maps name macros by their place: a moved macro list, or a key of another
+        // profile, is sent for all three.
+        if (change != nullptr && change->ReachesBeyondLayer(ActiveLayer().value_or(0)))
+            MarkAllProfilesChanged();
     }
+    PublishEdits();
     emit historyMoved();
+}
+
+void KeyboardEditor::PublishEdits() {
+    {
+        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
+        EnableApplyForPending(DescribeKeys());
+    }
     PublishUndoNames();
 }
 

@@ -165,7 +165,7 @@ MacroTab::Applied MacroTab::TakeForApply() {
     m_editor->StoreShownMacro();
     const std::span<MacroRecord> records = m_editor->Records();
     Applied applied{{records.begin(), records.end()}, {}};
-    MacroArrayForApply(records); // the dialog's own copies count as applied now
+    MarkMacrosApplied(records); // the dialog's own copies count as applied now
     m_editor->ClearModified();
     applied.steps = m_history->TakeApplied();
     return applied;

@@ -1,5 +1,6 @@
 #include "gui/pending_changes_dialog.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,25 +13,29 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 200;
 
-// The skin's dark face and its violet mark colour, as the assignment dialog's lists have them.
-const QString kStyle = QStringLiteral(
-    "QDialog { background: #171a20; }"
-    "QLabel { color: #e6e9ef; }"
-    "QListWidget { background: #101216; color: #e6e9ef; border: 1px solid #353a46; }"
-    "QListWidget::item { padding: 3px 6px; border-left: 3px solid #8b5cf6; margin: 1px 0; }"
-    "QPushButton { background: #252932; color: #e6e9ef; border: 1px solid #353a46;"
-    " border-radius: 4px; padding: 5px 14px; }"
-    "QPushButton:hover { border-color: #22d3ee; }"
-    "QPushButton:disabled { color: #5b616e; }");
+// The skin's dark face, as the assignment dialog's lists have it, and the main window's mark
+// colour for each line.
+QString Style(const QColor& changeMark) {
+    return QStringLiteral(
+               "QDialog { background: #171a20; }"
+               "QLabel { color: #e6e9ef; }"
+               "QListWidget { background: #101216; color: #e6e9ef; border: 1px solid #353a46; }"
+               "QListWidget::item { padding: 3px 6px; border-left: 3px solid %1; margin: 1px 0; }"
+               "QPushButton { background: #252932; color: #e6e9ef; border: 1px solid #353a46;"
+               " border-radius: 4px; padding: 5px 14px; }"
+               "QPushButton:hover { border-color: #22d3ee; }"
+               "QPushButton:disabled { color: #5b616e; }")
+        .arg(changeMark.name());
+}
 
 } // namespace
 
-PendingChangesDialog::PendingChangesDialog(QWidget* parent)
+PendingChangesDialog::PendingChangesDialog(QWidget* parent, const QColor& changeMark)
     : QDialog(parent)
     , m_summary(new QLabel(this))
     , m_list(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("待应用的更改"));
-    setStyleSheet(kStyle);
+    setStyleSheet(Style(changeMark));
     resize(kWidth, kHeight);
     m_list->setAccessibleName(QStringLiteral("待应用的更改"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

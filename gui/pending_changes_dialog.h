@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QColor;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -16,7 +17,8 @@ namespace tavrik {
 class PendingChangesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PendingChangesDialog(QWidget* parent);
+    // `changeMark` is the colour the main window marks changed keys with; each line carries it.
+    PendingChangesDialog(QWidget* parent, const QColor& changeMark);
 
     void ShowLines(const QStringList& lines);
     QListWidget* List() const { return m_list; }

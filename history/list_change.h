@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tavrik {
@@ -15,8 +16,9 @@ struct ListChange {
     std::vector<T> before{};
     std::vector<T> after{};
 
-    // The smallest splice that turns `from` into `to`: the common beginning and end are left out.
-    static ListChange Between(const std::vector<T>& from, const std::vector<T>& to) {
+    // The smallest splice that turns `from` into `to`: the common beginning and end are left out,
+    // and only the elements between them are copied.
+    static ListChange Between(std::span<const T> from, std::span<const T> to) {
         size_t head = 0;
         while (head < from.size() && head < to.size() && from[head] == to[head])
             ++head;
@@ -44,9 +46,9 @@ struct ListChange {
     }
 
 private:
-    static std::vector<T> Slice(const std::vector<T>& list, size_t begin, size_t end) {
-        return {list.begin() + static_cast<std::ptrdiff_t>(begin),
-                list.begin() + static_cast<std::ptrdiff_t>(end)};
+    static std::vector<T> Slice(std::span<const T> list, size_t begin, size_t end) {
+        const std::span<const T> part = list.subspan(begin, end - begin);
+        return {part.begin(), part.end()};
     }
     // Replaces `removed` elements at `at` by `inserted`, within the list's bounds.
     static void Splice(std::vector<T>& list, size_t at, size_t removed,

@@ -20,31 +20,28 @@ std::optional<MergeKey> MergeKeyOf(MacroEdit edit, const ListChange<MacroRecord>
 
 MacroEditHistory::MacroEditHistory(MacroEditor& editor)
     : editor_(editor) {
-    Restart();
-}
-
-std::vector<MacroRecord> MacroEditHistory::StoredRecords() {
-    // The shown macro's rows and loop count live in the editor until stored.
     editor_.StoreShownMacro();
-    const std::span<const MacroRecord> records = std::as_const(editor_).Records();
-    return {records.begin(), records.end()};
+    Restart();
 }
 
 void MacroEditHistory::Restart() {
     steps_.Clear();
-    records_ = StoredRecords();
+    const std::span<const MacroRecord> records = std::as_const(editor_).Records();
+    records_.assign(records.begin(), records.end());
     place_ = editor_.CurrentPlace();
 }
 
 void MacroEditHistory::Note(MacroEdit edit, uint64_t gesture) {
-    std::vector<MacroRecord> records = StoredRecords();
-    ListChange<MacroRecord> change = ListChange<MacroRecord>::Between(records_, records);
+    // The shown macro's rows and loop count live in the editor until stored.
+    editor_.StoreShownMacro();
+    ListChange<MacroRecord> change =
+        ListChange<MacroRecord>::Between(records_, std::as_const(editor_).Records());
     const MacroEditor::Place place = editor_.CurrentPlace();
     if (change.Empty()) {
         place_ = place;
         return;
     }
-    records_ = std::move(records);
+    change.Redo(records_); // only the macros the edit changed are copied
     const std::optional<MergeKey> key = MergeKeyOf(edit, change, gesture);
     if (auto* top = key ? steps_.TopToMerge(*key) : nullptr;
         top && top->change.macros.Absorb(change)) {
@@ -54,6 +51,13 @@ void MacroEditHistory::Note(MacroEdit edit, uint64_t gesture) {
         std::u16string name = MacroStepName(edit, change);
         steps_.Push({std::move(name), Change{edit, std::move(change), place_, place}, key});
     }
+    place_ = place;
+}
+
+void MacroEditHistory::NoteSelection() {
+    const MacroEditor::Place place = editor_.CurrentPlace();
+    if (place != place_)
+        steps_.Seal();
     place_ = place;
 }
 

@@ -34,8 +34,9 @@ public:
     // After an operation of the editor: a step when it changed the macros.
     void Note(MacroEdit edit, uint64_t gesture = 0);
     // The user showed another macro or selected another row: undoing the next step comes back
-    // to them.
-    void NoteSelection() { place_ = editor_.CurrentPlace(); }
+    // to them, and the next step is one of its own (renaming a macro again after visiting
+    // another does not fold into the first renaming).
+    void NoteSelection();
 
     // Revert the last step, or make the next one again, on the editor; false when there is
     // none.
@@ -46,8 +47,9 @@ public:
     std::u16string UndoName() const { return steps_.UndoName(); }
     std::u16string RedoName() const { return steps_.RedoName(); }
 
-    // The dialog applied the editor's records: the steps done since the last Apply, oldest first;
-    // the editor as it is now is where the history begins again.
+    // The dialog applied the editor's records, the shown macro stored among them: the steps done
+    // since the last Apply, oldest first; the editor as it is now is where the history begins
+    // again.
     std::vector<AppliedMacroStep> TakeApplied();
 
 private:
@@ -58,7 +60,7 @@ private:
         MacroEditor::Place after;
     };
 
-    std::vector<MacroRecord> StoredRecords();
+    // The editor's records and place as they are now begin the history.
     void Restart();
     void Show(std::vector<MacroRecord> records, MacroEditor::Place place);
     bool Move(bool undo);

@@ -9,7 +9,12 @@
 namespace tavrik {
 namespace {
 
-const MacroRecord* FindById(const std::vector<MacroRecord>& macros, uint16_t id) {
+struct LiveParts {
+    const KeyFunctionLayers& layers;
+    std::span<const MacroRecord> macros;
+};
+
+const MacroRecord* FindById(std::span<const MacroRecord> macros, uint16_t id) {
     const auto found = std::ranges::find(macros, id, &MacroRecord::id);
     return found == macros.end() ? nullptr : &*found;
 }
@@ -19,11 +24,11 @@ bool SameMacro(const MacroRecord& a, const MacroRecord& b) {
            std::ranges::equal(StoredMacroActions(a), StoredMacroActions(b));
 }
 
-void FindKeys(const ProfileContents& inStep, const ProfileContents& live, PendingChanges& found) {
+void FindKeys(const ProfileContents& inStep, const LiveParts& live, PendingChanges& found) {
     for (size_t layer = 0; layer < kHardwareProfileCount; ++layer) {
         for (size_t slot = 0; slot < kLayerSlots; ++slot) {
             const KeyFunctionEntry& was = inStep.record.layers[layer][slot];
-            const KeyFunctionEntry& is = live.record.layers[layer][slot];
+            const KeyFunctionEntry& is = live.layers[layer][slot];
             std::u16string key = SlotKeyName(slot);
             if (was == is || key.empty())
                 continue;
@@ -34,7 +39,7 @@ void FindKeys(const ProfileContents& inStep, const ProfileContents& live, Pendin
     }
 }
 
-void FindMacros(const ProfileContents& inStep, const ProfileContents& live, PendingChanges& found) {
+void FindMacros(const ProfileContents& inStep, const LiveParts& live, PendingChanges& found) {
     for (const MacroRecord& was : inStep.macros) {
         const MacroRecord* is = FindById(live.macros, was.id);
         if (is == nullptr)
@@ -68,7 +73,10 @@ std::u16string Change(const PendingKey& key) {
 
 } // namespace
 
-PendingChanges FindPendingChanges(const ProfileContents& inStep, const ProfileContents& live) {
+PendingChanges FindPendingChanges(const ProfileContents& inStep,
+                                  const KeyFunctionLayers& liveLayers,
+                                  std::span<const MacroRecord> liveMacros) {
+    const LiveParts live{liveLayers, liveMacros};
     PendingChanges found;
     FindKeys(inStep, live, found);
     FindMacros(inStep, live, found);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ struct PendingChanges {
 
 // Keys are those of the three hardware profiles whose entry differs (the fourth layer is only
 // carried); macros are matched by id, and one is changed when its name, loop count or actions
-// differ.
-PendingChanges FindPendingChanges(const ProfileContents& inStep, const ProfileContents& live);
+// differ. The live profile's key functions and macros are read where they are (under the profile
+// lock), not copied.
+PendingChanges FindPendingChanges(const ProfileContents& inStep,
+                                  const KeyFunctionLayers& liveLayers,
+                                  std::span<const MacroRecord> liveMacros);
 
 // "已更改: Q → W", the line a key's tooltip gains.
 std::u16string PendingKeyText(const PendingKey& key);

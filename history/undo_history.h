@@ -91,11 +91,10 @@ public:
         sealed_ = false;
     }
 
-    size_t Count() const { return steps_.size(); }
-    // Step `index` (0 the oldest kept) of Count().
-    const Step& At(size_t index) const { return steps_.at(index); }
     // How many steps are done (the rest can be redone).
     size_t Index() const { return index_; }
+    // Step `index` (0 the oldest kept); the steps done are those below Index().
+    const Step& At(size_t index) const { return steps_.at(index); }
 
 private:
     std::deque<Step> steps_;

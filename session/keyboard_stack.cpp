@@ -46,13 +46,6 @@ void KeyboardStack::RecordSyncLocked() {
     syncedForeignWrites_ = Turn().ForeignWrites();
 }
 
-std::optional<ProfileContents> KeyboardStack::InStepCopy() {
-    std::lock_guard lock(syncMutex_);
-    if (synced_ == nullptr)
-        return std::nullopt;
-    return *synced_;
-}
-
 bool KeyboardStack::RebaseOnKeyboard(bool keepEdits) {
     const KeyboardTurn::Hold turn = Turn().Take(std::nullopt);
     std::unique_ptr<ProfileContents> edited;

@@ -28,7 +28,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -67,12 +66,17 @@ public:
 
     // The live profile was just written to the keyboard whole (an import): in step with it.
     void MarkInStep();
-    // The live profile as it was when last in step with the keyboard (read from it or written
-    // to it): what the keyboard holds unless another program wrote since. What an Apply would
-    // change is the difference between this and the live profile. None while a rebase on the
-    // keyboard is under way (the copy is the rebase's base then). Callers holding the profile
-    // lock may call it (the lock order is profile, then this copy's own).
-    std::optional<ProfileContents> InStepCopy();
+    // Calls `visit` with the live profile as it was when last in step with the keyboard (read
+    // from it or written to it): what the keyboard holds unless another program wrote since.
+    // What an Apply would change is the difference between this and the live profile. Null
+    // while a rebase on the keyboard is under way (the copy is the rebase's base then). The
+    // profile is only lent for the call. Callers holding the profile lock may call it (the lock
+    // order is profile, then this copy's own); `visit` takes no other lock of the stack.
+    template <typename Visit>
+    decltype(auto) WithInStep(Visit&& visit) {
+        std::lock_guard lock(syncMutex_);
+        return std::forward<Visit>(visit)(static_cast<const ProfileContents*>(synced_.get()));
+    }
 
     // The store's result (refused, saved, downloaded) once the turn was had and the edits rebased.
     struct ApplyOutcome : ProfileStore::ApplyResult {

@@ -4,6 +4,8 @@
 #include "skin/skin_names.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace tavrik {
 namespace {
@@ -85,16 +87,13 @@ uint32_t SkinChangeMarkColour(const CIniFile& mainSkin) {
         mainSkin.GetString(skin::kScreen, kChangeMarkKey, u"").value_or(u"");
     if (text.size() != kColourDigits)
         return kDefaultChangeMark;
+    // A letter beyond ASCII takes more than one byte and stops the digits before their end.
+    const std::string digits = Utf8From(text);
     uint32_t colour = 0;
-    for (const char16_t unit : text) {
-        const int digit = unit >= u'0' && unit <= u'9'   ? unit - u'0'
-                          : unit >= u'a' && unit <= u'f' ? unit - u'a' + 10
-                          : unit >= u'A' && unit <= u'F' ? unit - u'A' + 10
-                                                         : -1;
-        if (digit < 0)
-            return kDefaultChangeMark;
-        colour = colour << 4 | static_cast<uint32_t>(digit);
-    }
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), colour, 16);
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return kDefaultChangeMark;
     return colour;
 }
 

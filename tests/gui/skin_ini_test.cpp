@@ -151,5 +151,27 @@ TEST(SkinIni, LinkAddress) {
     }
 }
 
+struct ChangeMarkCase {
+    std::string_view skin;
+    uint32_t expected;
+};
+
+TEST(SkinIni, ChangeMarkColour) {
+    TempFolder folder;
+    constexpr uint32_t kDefault = 0x8B5CF6;
+    const ChangeMarkCase cases[] = {
+        {"[SCREEN]\nChangeMark=22d3EE\n", 0x22D3EE},        {"[SCREEN]\n", kDefault},
+        {"[SCREEN]\nChangeMark=22d3e\n", kDefault},         // too short
+        {"[SCREEN]\nChangeMark=22d3eg\n", kDefault},        // not a digit
+        {"[SCREEN]\nChangeMark=-2d3ee\n", kDefault},        // no sign
+        {"[SCREEN]\nChangeMark=0x3ee0\n", kDefault},        // no prefix
+        {"[SCREEN]\nChangeMark=22d3e\xC3\xA9\n", kDefault}, // six letters, one beyond ASCII
+    };
+    for (const ChangeMarkCase& c : cases) {
+        const CIniFile ini(folder.Write("Main.ini", c.skin));
+        EXPECT_EQ(SkinChangeMarkColour(ini), c.expected) << c.skin;
+    }
+}
+
 } // namespace
 } // namespace tavrik

@@ -80,6 +80,23 @@ TEST_F(MacroEditHistoryTest, TypingANameIsOneStepUndoneAsOne) {
     EXPECT_EQ(editor.Records()[0].name, u"abc");
 }
 
+TEST_F(MacroEditHistoryTest, RenamingAgainAfterVisitingAnotherMacroIsAStepOfItsOwn) {
+    Type(u"x");
+    editor.SelectMacro(1);
+    history->NoteSelection();
+    editor.SelectMacro(0);
+    history->NoteSelection();
+    editor.TypeMacroName(u"xy");
+    history->Note(MacroEdit::Rename);
+
+    EXPECT_EQ(history->UndoName(), u"重命名宏 x → xy");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(history->UndoName(), u"重命名宏 宏1 → x");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_EQ(editor.Records()[0].name, u"宏1");
+}
+
 // Each operation of the editor, the name of its step, and what the editor holds after the undo.
 struct OperationCase {
     const char* what;

@@ -27,7 +27,7 @@ KeyFunctionEntry SendsW() {
 TEST(PendingChangesTest, NothingDiffersNothingIsPending) {
     ProfileContents inStep;
     inStep.macros = {Macro(1, u"a")};
-    EXPECT_TRUE(FindPendingChanges(inStep, inStep).Empty());
+    EXPECT_TRUE(FindPendingChanges(inStep, inStep.record.layers, inStep.macros).Empty());
 }
 
 TEST(PendingChangesTest, KeysOfTheHardwareProfilesAreListedWithWhatTheyDoBeforeAndAfter) {
@@ -38,7 +38,7 @@ TEST(PendingChangesTest, KeysOfTheHardwareProfilesAreListedWithWhatTheyDoBeforeA
     live.record.layers[1][kG1Slot] = {.type = KeyFunctionType::PlayMacro, .value = 1};
     live.record.layers[3][kQSlot] = SendsW(); // only carried: never written by an Apply
 
-    const PendingChanges pending = FindPendingChanges(inStep, live);
+    const PendingChanges pending = FindPendingChanges(inStep, live.record.layers, live.macros);
     ASSERT_EQ(pending.keys.size(), 2u);
     EXPECT_EQ(pending.keys[0], (PendingKey{0, kQSlot, u"Q", u"Q", u"W"}));
     EXPECT_EQ(PendingKeyText(pending.keys[0]), u"已更改: Q → W");
@@ -55,7 +55,7 @@ TEST(PendingChangesTest, MacrosAreMatchedByIdAndListedAsAddedChangedOrDeleted) {
     live.macros = {Macro(1, u"kept"), Macro(2, u"looped", 5), Macro(4, u"new")};
     live.macros[0].isNew = true; // how the dialog marked it is no change for the keyboard
 
-    const PendingChanges pending = FindPendingChanges(inStep, live);
+    const PendingChanges pending = FindPendingChanges(inStep, live.record.layers, live.macros);
     EXPECT_TRUE(pending.keys.empty());
     ASSERT_EQ(pending.macros.size(), 3u);
     EXPECT_EQ(PendingMacroLine(pending.macros[0]), u"已更改的宏 looped");

@@ -25,6 +25,17 @@ void Do(History& history, int value, std::optional<MergeKey> key = std::nullopt)
     history.Push({u"step " + std::u16string(1, static_cast<char16_t>(u'0' + value)), {value}, key});
 }
 
+// The changes of the steps kept, oldest first, as undoing all and redoing them again walks
+// them; the history is left as it was, every step done.
+std::vector<Values> StepsKept(History& history) {
+    std::vector<Values> steps;
+    while (const History::Step* step = history.Undo())
+        steps.insert(steps.begin(), step->change);
+    while (history.Redo() != nullptr) {
+    }
+    return steps;
+}
+
 TEST(UndoHistoryTest, UndoAndRedoWalkTheStepsInOrderAndANewStepDropsTheRedone) {
     History history;
     Do(history, 1);
@@ -43,7 +54,7 @@ TEST(UndoHistoryTest, UndoAndRedoWalkTheStepsInOrderAndANewStepDropsTheRedone) {
     EXPECT_EQ(history.Undo(), nullptr);
     Do(history, 3);
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_EQ(history.Count(), 1u);
+    EXPECT_EQ(StepsKept(history).size(), 1u);
     EXPECT_EQ(history.UndoName(), u"step 3");
 }
 
@@ -70,8 +81,8 @@ TEST_P(UndoHistoryMergeTest, MergesOnlyTheSameGestureOnTop) {
     if (c.sealBetween)
         history.Seal();
     Do(history, 2, c.second);
-    EXPECT_EQ(history.Count(), c.steps) << c.what;
     EXPECT_EQ(history.Index(), c.steps) << c.what;
+    EXPECT_EQ(StepsKept(history).size(), c.steps) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +110,9 @@ TEST(UndoHistoryTest, TheOldestStepsGoBeyondTheLimitAndClearEndsTheHistory) {
     History history(3);
     for (int value = 1; value <= 5; ++value)
         Do(history, value);
-    ASSERT_EQ(history.Count(), 3u);
+    const std::vector<Values> kept = StepsKept(history);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], Values{3});
     EXPECT_EQ(history.At(0).change, Values{3});
     history.Clear();
     EXPECT_FALSE(history.CanUndo());
