@@ -9,7 +9,7 @@
 
 namespace tavrik {
 
-CAboutDlg::CAboutDlg(const QIcon& icon, const QString& link, QWidget* parent)
+AboutDialog::AboutDialog(const QIcon& icon, const QString& link, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于"));
     setWindowIcon(icon);

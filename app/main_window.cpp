@@ -94,9 +94,9 @@ std::vector<QPixmap> BusyFrames(const std::filesystem::path& skinFolder) {
 
 } // namespace
 
-CTavrikDlg::CTavrikDlg(ProcessState& state, AppPaths paths, InstanceServer& instanceServer,
+MainWindow::MainWindow(ProcessState& state, AppPaths paths, InstanceServer& instanceServer,
                        KeyboardEditor& editor, SettingsFile settings)
-    : CBaseDialog(paths.mainSkinFile, paths.skinFolder)
+    : SkinnedDialog(paths.mainSkinFile, paths.skinFolder)
     , m_state(state)
     , m_paths(std::move(paths))
     , m_instanceServer(instanceServer)
@@ -112,10 +112,10 @@ CTavrikDlg::CTavrikDlg(ProcessState& state, AppPaths paths, InstanceServer& inst
     m_lightingTimer->setSingleShot(true);
     m_lightingTimer->setInterval(kLightingRereadDelayMs);
     connect(m_lightingTimer, &QTimer::timeout, this, [this] { m_editor.PostLightingReread(); });
-    connect(&m_trayIcon, &CTrayIcon::commandChosen, this, &CTavrikDlg::RunCommand);
+    connect(&m_trayIcon, &TrayIcon::commandChosen, this, &MainWindow::RunCommand);
     CreateUndoActions();
     ConnectEditor();
-    connect(this, &CTavrikDlg::assignmentRequested, this,
+    connect(this, &MainWindow::assignmentRequested, this,
             [this](const KeyClickRoute& route, int buttonId) {
                 Assignment().Request(static_cast<size_t>(route.slot), route.macroOnly,
                                      Button(buttonId));
@@ -125,7 +125,7 @@ CTavrikDlg::CTavrikDlg(ProcessState& state, AppPaths paths, InstanceServer& inst
 // The dialogs are made when first asked for: many owners never open them, and their lists and
 // fonts would otherwise cost the open window megabytes.
 template <typename Dialog>
-Dialog& CTavrikDlg::MadeOnFirstUse(Dialog*& dialog, const std::filesystem::path& skinFile) {
+Dialog& MainWindow::MadeOnFirstUse(Dialog*& dialog, const std::filesystem::path& skinFile) {
     if (dialog == nullptr) {
         dialog = new Dialog(m_editor, {skinFile, m_paths.skinFolder, m_paths.appFolder}, this);
         connect(dialog, &Dialog::helpRequested, this, [this] { RunCommand(ID_HELP); });
@@ -133,15 +133,15 @@ Dialog& CTavrikDlg::MadeOnFirstUse(Dialog*& dialog, const std::filesystem::path&
     return *dialog;
 }
 
-AssignmentDialog& CTavrikDlg::Assignment() {
+AssignmentDialog& MainWindow::Assignment() {
     return MadeOnFirstUse(m_assignment, m_paths.compositeSkinFile);
 }
 
-ProfileManagerDialog& CTavrikDlg::ProfileManager() {
+ProfileManagerDialog& MainWindow::ProfileManager() {
     return MadeOnFirstUse(m_profileManager, m_paths.profileSkinFile);
 }
 
-PendingChangesDialog& CTavrikDlg::PendingChanges() {
+PendingChangesDialog& MainWindow::PendingChanges() {
     if (m_pendingChanges == nullptr) {
         m_pendingChanges = new PendingChangesDialog(this, m_changeMark);
         m_pendingChanges->ShowLines(m_pendingLines);
@@ -151,7 +151,7 @@ PendingChangesDialog& CTavrikDlg::PendingChanges() {
     return *m_pendingChanges;
 }
 
-void CTavrikDlg::CreateUndoActions() {
+void MainWindow::CreateUndoActions() {
     // Window shortcuts: they work wherever the focus is in this window, and not while a modal
     // dialog (the assignment dialog has its own) is in front of it.
     const UndoActions actions = AddUndoActions(*this);
@@ -162,11 +162,11 @@ void CTavrikDlg::CreateUndoActions() {
     ShowUndoNames({});
 }
 
-void CTavrikDlg::ShowUndoNames(const UndoNames& names) {
+void MainWindow::ShowUndoNames(const UndoNames& names) {
     tavrik::ShowUndoNames(*m_undoAction, *m_redoAction, names);
 }
 
-void CTavrikDlg::ShowPendingChanges() {
+void MainWindow::ShowPendingChanges() {
     PendingChangesDialog& dialog = PendingChanges();
     if (!dialog.isVisible()) {
         // At the bottom of the window, over the lighting panel: the keys it lists stay in
@@ -180,27 +180,27 @@ void CTavrikDlg::ShowPendingChanges() {
     dialog.activateWindow();
 }
 
-void CTavrikDlg::ConnectEditor() {
+void MainWindow::ConnectEditor() {
     // Every signal comes from a worker thread and is queued to this window's thread.
-    connect(&m_editor, &KeyboardEditor::keyButtonsDescribed, this, &CTavrikDlg::ShowKeyButtonLooks);
+    connect(&m_editor, &KeyboardEditor::keyButtonsDescribed, this, &MainWindow::ShowKeyButtonLooks);
     connect(&m_editor, &KeyboardEditor::applyEnabledChanged, this, [this](bool on) {
         m_applyEnabled = on;
         if (IsInitialised())
             ButtonSlot(ID_APPLY).setEnabled(on);
     });
     connect(&m_editor, &KeyboardEditor::activeProfileChanged, this,
-            &CTavrikDlg::MarkCurrentProfileButton);
+            &MainWindow::MarkCurrentProfileButton);
     connect(&m_editor, &KeyboardEditor::profileCaptionChanged, this,
-            &CTavrikDlg::ShowProfileCaption);
+            &MainWindow::ShowProfileCaption);
     connect(&m_editor, &KeyboardEditor::hideRequested, this, [this] {
         if (m_assignment != nullptr)
             m_assignment->reject(); // the keyboard it edits is gone
         hide();
     });
-    connect(&m_editor, &KeyboardEditor::trayStateRequested, this, &CTavrikDlg::SetTrayState);
+    connect(&m_editor, &KeyboardEditor::trayStateRequested, this, &MainWindow::SetTrayState);
     connect(&m_editor, &KeyboardEditor::keyboardAccessRecheckRequested, this,
-            &CTavrikDlg::ShowKeyboardAccess);
-    connect(&m_editor, &KeyboardEditor::bankLookChanged, this, &CTavrikDlg::ShowBank);
+            &MainWindow::ShowKeyboardAccess);
+    connect(&m_editor, &KeyboardEditor::bankLookChanged, this, &MainWindow::ShowBank);
     connect(&m_editor, &KeyboardEditor::lightingRereadRequested, m_lightingTimer,
             qOverload<>(&QTimer::start));
     connect(&m_editor, &KeyboardEditor::lightingStateRead, this,
@@ -209,7 +209,7 @@ void CTavrikDlg::ConnectEditor() {
                 if (m_lightingPanel != nullptr)
                     m_lightingPanel->Refresh(state);
             });
-    connect(&m_editor, &KeyboardEditor::undoNamesChanged, this, &CTavrikDlg::ShowUndoNames);
+    connect(&m_editor, &KeyboardEditor::undoNamesChanged, this, &MainWindow::ShowUndoNames);
     connect(&m_editor, &KeyboardEditor::pendingChangesListed, this,
             [this](const QStringList& lines) {
                 m_pendingLines = lines;
@@ -222,10 +222,10 @@ void CTavrikDlg::ConnectEditor() {
     });
 }
 
-CTavrikDlg::~CTavrikDlg() = default;
+MainWindow::~MainWindow() = default;
 
-void CTavrikDlg::OnInitDialog() {
-    CBaseDialog::OnInitDialog();
+void MainWindow::SetUpOpening() {
+    SkinnedDialog::SetUpOpening();
     LoadButtonPictures();
     m_link = QString::fromStdString(SkinLinkAddress(Skin(), m_paths.appFolder));
     m_changeMark = QColor::fromRgb(SkinChangeMarkColour(Skin()));
@@ -242,7 +242,7 @@ void CTavrikDlg::OnInitDialog() {
     StartInTray();
 }
 
-void CTavrikDlg::StartInTray() {
+void MainWindow::StartInTray() {
     if (m_startedInTray)
         return;
     m_startedInTray = true;
@@ -250,10 +250,10 @@ void CTavrikDlg::StartInTray() {
     // the window is first shown, but a skin that lacks one ends the program now, not then.
     RequireButtonPictures();
     // The rest waits for the event loop, as a message posted to the window would.
-    QTimer::singleShot(0, this, &CTavrikDlg::FinishInitialisation);
+    QTimer::singleShot(0, this, &MainWindow::FinishInitialisation);
 }
 
-void CTavrikDlg::RequireButtonPictures() const {
+void MainWindow::RequireButtonPictures() const {
     for (const std::string_view picture :
          {skin::kMainNormal, skin::kMainOver, skin::kMainDown, skin::kMainDisable, skin::kArrow,
           skin::kMainColor0, skin::kMainColor1}) {
@@ -263,7 +263,7 @@ void CTavrikDlg::RequireButtonPictures() const {
     }
 }
 
-void CTavrikDlg::LoadButtonPictures() {
+void MainWindow::LoadButtonPictures() {
     const auto load = [this](std::string_view picture) {
         const SkinSurface* surface = SharedSkinSurface(m_paths.appFolder, picture);
         if (surface == nullptr) {
@@ -278,7 +278,7 @@ void CTavrikDlg::LoadButtonPictures() {
     m_arrow = load(skin::kArrow);
 }
 
-StateImages CTavrikDlg::LooksFor(MainLooks looks) const {
+StateImages MainWindow::LooksFor(MainLooks looks) const {
     switch (looks) {
     case MainLooks::Link:
         return {m_normal, m_over, m_disable, m_normal, m_normal};
@@ -298,10 +298,10 @@ StateImages CTavrikDlg::LooksFor(MainLooks looks) const {
     return {m_normal, m_normal, m_normal, m_normal, m_normal};
 }
 
-CPngButton& CTavrikDlg::ButtonSlot(int controlId) {
-    CPngButton*& button = m_buttons[controlId];
+ImageButton& MainWindow::ButtonSlot(int controlId) {
+    ImageButton*& button = m_buttons[controlId];
     if (button == nullptr) {
-        button = new CPngButton(this);
+        button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QAbstractButton::clicked, this,
                 [this, controlId] { RunCommand(controlId); });
@@ -309,9 +309,9 @@ CPngButton& CTavrikDlg::ButtonSlot(int controlId) {
     return *button;
 }
 
-void CTavrikDlg::PlaceButtons() {
+void MainWindow::PlaceButtons() {
     for (const KeyButton& key : KeyButtons()) {
-        CPngButton& button = ButtonSlot(key.controlId);
+        ImageButton& button = ButtonSlot(key.controlId);
         PlaceImageButton(button, Skin(), skin::kButtonInfo, KeyButtonSkinKey(key.scan),
                          LooksFor(MainLooks::Toggle));
         const QString name = QString::fromStdU16String(KeyNameFromScan(key.scan));
@@ -319,7 +319,7 @@ void CTavrikDlg::PlaceButtons() {
         button.setAccessibleName(name);
     }
     for (const MainControl& control : MainWindowControls()) {
-        CPngButton* button = &ButtonSlot(control.id);
+        ImageButton* button = &ButtonSlot(control.id);
         PlaceImageButton(*button, Skin(), skin::kButtonInfo, control.skinKey,
                          LooksFor(control.looks));
         button->SetTooltip(QString::fromStdU16String(std::u16string(control.tooltip)));
@@ -330,39 +330,39 @@ void CTavrikDlg::PlaceButtons() {
         }
     }
     m_buttons.at(ID_LINK)->setAccessibleName(m_link);
-    CPngButton* profileName = m_buttons.at(ID_PROFILE_NAME);
+    ImageButton* profileName = m_buttons.at(ID_PROFILE_NAME);
     profileName->SetTextStyle(true, 9, QStringLiteral("Arial"), QColor::fromRgb(kCaptionColour));
     ShowProfileCaption(m_profileCaption, m_profileTooltip);
     MarkCurrentProfileButton(m_activeProfileIndex);
     m_buttons.at(ID_APPLY)->setEnabled(m_applyEnabled);
 }
 
-void CTavrikDlg::PlaceLightingPanel() {
+void MainWindow::PlaceLightingPanel() {
     static_assert(kReportRateButtonIds.size() == kReportRateButtons);
-    std::array<CPngButton*, kReportRateButtons> reportRate{};
+    std::array<ImageButton*, kReportRateButtons> reportRate{};
     for (size_t index = 0; index < reportRate.size(); ++index)
         reportRate[index] = m_buttons.at(kReportRateButtonIds[index]);
     m_lightingPanel = new LightingPanel(m_editor, Skin(), m_paths.skinFolder, std::move(m_settings),
                                         reportRate, *this);
-    connect(m_lightingPanel, &LightingPanel::keyLookChanged, this, &CTavrikDlg::ShowKeyLook);
+    connect(m_lightingPanel, &LightingPanel::keyLookChanged, this, &MainWindow::ShowKeyLook);
     connect(m_lightingPanel, &LightingPanel::allKeysTinted, this,
             [this](bool lit) { ColourAllKeyButtons(lit ? Qt::white : Qt::black); });
     if (m_lightingState)
         m_lightingPanel->Refresh(*m_lightingState);
 }
 
-void CTavrikDlg::PlaceBusyIndicator() {
+void MainWindow::PlaceBusyIndicator() {
     m_busy = new BusyIndicator(BusyFrames(m_paths.skinFolder), this);
     const SkinRect rect = ReadSkinRect(Skin(), skin::kButtonInfo, kBusyIndicatorKey);
     m_busy->setGeometry(rect.x, rect.y, rect.width, rect.height);
 }
 
-void CTavrikDlg::PlaceArrows() {
+void MainWindow::PlaceArrows() {
     const bool flip = m_preferences.Flip();
     const std::pair<int, std::u16string_view> arrows[] = {{ID_LEFT_ARROW, kLeftArrowKey},
                                                           {ID_RIGHT_ARROW, kRightArrowKey}};
     for (const auto& [id, key] : arrows) {
-        CPngButton& button = ButtonSlot(id);
+        ImageButton& button = ButtonSlot(id);
         const std::u16string side = id == ID_LEFT_ARROW ? u"LEFT" : u"RIGHT";
         const std::u16string pictureKey = (flip ? u"UP_ARROW_" : u"DOWN_ARROW_") + side + u"1";
         PlaceImageButtonFrom(button, Skin(), skin::kButtonInfo, key, skin::kButtonInfo2, pictureKey,
@@ -373,12 +373,12 @@ void CTavrikDlg::PlaceArrows() {
     }
 }
 
-CPngButton* CTavrikDlg::Button(int controlId) const {
+ImageButton* MainWindow::Button(int controlId) const {
     const auto found = m_buttons.find(controlId);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void CTavrikDlg::FinishInitialisation() {
+void MainWindow::FinishInitialisation() {
     if (m_exited) {
         return;
     }
@@ -392,7 +392,7 @@ void CTavrikDlg::FinishInitialisation() {
     hide();
 }
 
-void CTavrikDlg::RunCommand(int commandId) {
+void MainWindow::RunCommand(int commandId) {
     switch (commandId) {
     case ID_CANCEL:
     case ID_CLOSE:
@@ -430,7 +430,7 @@ void CTavrikDlg::RunCommand(int commandId) {
     }
 }
 
-void CTavrikDlg::RunKeyboardCommand(int commandId) {
+void MainWindow::RunKeyboardCommand(int commandId) {
     switch (commandId) {
     case ID_OK:
         ApplyThenHide();
@@ -477,12 +477,12 @@ void CTavrikDlg::RunKeyboardCommand(int commandId) {
     }
 }
 
-void CTavrikDlg::ApplyThenHide() {
+void MainWindow::ApplyThenHide() {
     m_editor.PostApply();
     hide();
 }
 
-void CTavrikDlg::RouteClick(int buttonId) {
+void MainWindow::RouteClick(int buttonId) {
     const KeyClickRoute route =
         RouteKeyClick(buttonId, m_lightingPanel->EditMode(), m_editor.BankB());
     if (route.action == KeyClickAction::Paint)
@@ -491,29 +491,29 @@ void CTavrikDlg::RouteClick(int buttonId) {
         emit assignmentRequested(route, buttonId);
 }
 
-void CTavrikDlg::PaintKey(int buttonId) {
+void MainWindow::PaintKey(int buttonId) {
     const std::optional<bool> lit = m_lightingPanel->PaintKey(PositionFromButton(buttonId));
     if (!lit)
         return;
-    CPngButton& button = ButtonSlot(buttonId);
+    ImageButton& button = ButtonSlot(buttonId);
     button.SetTint(*lit ? Qt::white : Qt::black, true);
     button.SetLit(*lit);
 }
 
-void CTavrikDlg::SwitchProfile(int index) {
+void MainWindow::SwitchProfile(int index) {
     // A profile button ends the lighting edit mode whether or not it switches.
     if (m_lightingPanel->EditMode())
         m_lightingPanel->EndEditMode();
     m_editor.PostSwitchProfile(index);
 }
 
-void CTavrikDlg::RestoreDefaults() {
+void MainWindow::RestoreDefaults() {
     if (!AskProgramQuestion(this, FromView(kRestoreDefaultsQuestion)))
         return;
     m_editor.PostRestoreDefaults(m_lightingPanel->EditMode());
 }
 
-void CTavrikDlg::ShowButtonMenu() {
+void MainWindow::ShowButtonMenu() {
     QMenu menu(this);
     const auto add = [this, &menu](const QString& text, int commandId) {
         connect(menu.addAction(text), &QAction::triggered, this,
@@ -531,13 +531,13 @@ void CTavrikDlg::ShowButtonMenu() {
     menu.exec(QCursor::pos());
 }
 
-void CTavrikDlg::ImportProfileFile() {
+void MainWindow::ImportProfileFile() {
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), kBackupFilters);
     if (!path.isEmpty())
         m_editor.PostImport(path.toStdU16String());
 }
 
-void CTavrikDlg::ExportProfileFile() {
+void MainWindow::ExportProfileFile() {
     QFileDialog dialog(this, QString(), QString(), kBackupFilters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("tvk"));
@@ -551,7 +551,7 @@ void CTavrikDlg::ExportProfileFile() {
     m_editor.PostExport(path.toStdU16String(), BackupFormOf(path));
 }
 
-void CTavrikDlg::ApplyFlip() {
+void MainWindow::ApplyFlip() {
     const bool flip = m_preferences.Flip();
     for (int id = ID_F1; id <= ID_F4; ++id)
         ButtonSlot(id).setEnabled(!flip);
@@ -559,7 +559,7 @@ void CTavrikDlg::ApplyFlip() {
     PlaceArrows();
 }
 
-void CTavrikDlg::LightLamp(int controlId, MainLooks looks, bool on) {
+void MainWindow::LightLamp(int controlId, MainLooks looks, bool on) {
     // Lamps are disabled, and a disabled button shows its disabled picture: a lit lamp shows its
     // lit picture in every state.
     const StateImages normal = LooksFor(looks);
@@ -567,7 +567,7 @@ void CTavrikDlg::LightLamp(int controlId, MainLooks looks, bool on) {
     ButtonSlot(controlId).SetStateImages(on ? StateImages{lit, lit, lit, lit, lit} : normal);
 }
 
-void CTavrikDlg::ShowBank(bool bankB) {
+void MainWindow::ShowBank(bool bankB) {
     if (!IsInitialised())
         return; // shown when the window is built
     LightLamp(ID_BANK_LAMP, MainLooks::Indicator, bankB);
@@ -575,7 +575,7 @@ void CTavrikDlg::ShowBank(bool bankB) {
     // what screen readers say. G6-G9 have no function in either bank.
     const QString bank = bankB ? QStringLiteral("B") : QStringLiteral("A");
     for (size_t index = 0; index < kMacroKeyButtons.size(); ++index) {
-        CPngButton& button = ButtonSlot(kMacroKeyButtons[index]);
+        ImageButton& button = ButtonSlot(kMacroKeyButtons[index]);
         const QString caption = index < kNamedGKeys ? bank + QString::number(index + 1) : QString();
         button.setText(caption);
         button.setAccessibleName(caption.isEmpty() ? QStringLiteral("G%1").arg(index + 1)
@@ -583,10 +583,10 @@ void CTavrikDlg::ShowBank(bool bankB) {
     }
 }
 
-void CTavrikDlg::ShowKeyButtonLooks(const QList<KeyButtonLook>& looks) {
+void MainWindow::ShowKeyButtonLooks(const QList<KeyButtonLook>& looks) {
     for (const KeyButtonLook& look : looks) {
         m_keyLooks[look.buttonId] = look;
-        if (CPngButton* button = Button(look.buttonId)) {
+        if (ImageButton* button = Button(look.buttonId)) {
             const QString tooltip = look.change.isEmpty()
                                         ? look.description
                                         : look.description + QStringLiteral("\n") + look.change;
@@ -600,7 +600,7 @@ void CTavrikDlg::ShowKeyButtonLooks(const QList<KeyButtonLook>& looks) {
     }
 }
 
-std::vector<int> CTavrikDlg::KeyboardPictureButtons() const {
+std::vector<int> MainWindow::KeyboardPictureButtons() const {
     std::vector<int> ids;
     for (const KeyButton& key : KeyButtons())
         ids.push_back(key.controlId);
@@ -609,10 +609,10 @@ std::vector<int> CTavrikDlg::KeyboardPictureButtons() const {
     return ids;
 }
 
-void CTavrikDlg::ShowKeyLook(bool perKey, const KeyColourTable& colours) {
+void MainWindow::ShowKeyLook(bool perKey, const KeyColourTable& colours) {
     m_perKeyLook = perKey;
     for (const int id : KeyboardPictureButtons()) {
-        CPngButton& button = ButtonSlot(id);
+        ImageButton& button = ButtonSlot(id);
         if (!perKey) {
             button.SetTint(QColor(), false);
             const auto look = m_keyLooks.find(id);
@@ -629,12 +629,12 @@ void CTavrikDlg::ShowKeyLook(bool perKey, const KeyColourTable& colours) {
     }
 }
 
-void CTavrikDlg::ColourAllKeyButtons(QColor colour) {
+void MainWindow::ColourAllKeyButtons(QColor colour) {
     for (const int id : KeyboardPictureButtons())
         ButtonSlot(id).SetTint(colour, true);
 }
 
-void CTavrikDlg::MarkCurrentProfileButton(int activeIndex) {
+void MainWindow::MarkCurrentProfileButton(int activeIndex) {
     if (activeIndex < 0 || activeIndex >= kHardwareProfiles)
         return;
     m_activeProfileIndex = activeIndex;
@@ -644,27 +644,27 @@ void CTavrikDlg::MarkCurrentProfileButton(int activeIndex) {
         ButtonSlot(ID_PROFILE_1 + index).SetLit(index == activeIndex);
 }
 
-void CTavrikDlg::ShowProfileCaption(const QString& caption, const QString& tooltip) {
+void MainWindow::ShowProfileCaption(const QString& caption, const QString& tooltip) {
     m_profileCaption = caption;
     m_profileTooltip = tooltip;
     if (!IsInitialised())
         return;
-    CPngButton& button = ButtonSlot(ID_PROFILE_NAME);
+    ImageButton& button = ButtonSlot(ID_PROFILE_NAME);
     button.setText(caption);
     button.SetTooltip(tooltip);
 }
 
-void CTavrikDlg::Open() {
+void MainWindow::Open() {
     if (m_exited)
         return;
     if (m_editor.KeyboardCount() == 0 && m_editor.KeyboardArriving()) {
         // Just started, or just plugged in: the keyboard is being read. Ask again shortly
         // rather than say there is none.
-        QTimer::singleShot(kArrivalPollMs, this, &CTavrikDlg::Open);
+        QTimer::singleShot(kArrivalPollMs, this, &MainWindow::Open);
         return;
     }
     if (m_editor.KeyboardCount() > 0) {
-        InitDialog();
+        PrepareOpening();
         showNormal();
         raise();
         activateWindow();
@@ -685,7 +685,7 @@ void CTavrikDlg::Open() {
     m_noKeyboardBox->show();
 }
 
-void CTavrikDlg::OpenPage(const QUrl& page) {
+void MainWindow::OpenPage(const QUrl& page) {
     // Where the desktop has no program for web pages (no xdg-open, no browser), the user is told
     // where the page is instead of nothing happening.
     if (!QDesktopServices::openUrl(page))
@@ -693,27 +693,27 @@ void CTavrikDlg::OpenPage(const QUrl& page) {
                                           .arg(page.toDisplayString(QUrl::PreferLocalFile)));
 }
 
-void CTavrikDlg::ShowAbout() {
+void MainWindow::ShowAbout() {
     if (m_about != nullptr) {
         return; // a second request while it is open does nothing
     }
-    m_about = new CAboutDlg(m_icon, m_link);
+    m_about = new AboutDialog(m_icon, m_link);
     m_about->setAttribute(Qt::WA_DeleteOnClose);
     m_about->show();
 }
 
-void CTavrikDlg::Exit() {
+void MainWindow::Exit() {
     hide();
     if (m_exited) {
         return; // a second exit request during or after the first does nothing
     }
     m_exited = true;
     ExitSequence();
-    CBaseDialog::reject(); // releases the face and ends the window's run
+    SkinnedDialog::reject(); // releases the face and ends the window's run
     emit exitFinished();
 }
 
-void CTavrikDlg::ExitSequence() {
+void MainWindow::ExitSequence() {
     if (m_about != nullptr) {
         m_about->close();
     }
@@ -738,7 +738,7 @@ void CTavrikDlg::ExitSequence() {
         ButtonSlot(ID_APPLY).setEnabled(false);
 }
 
-void CTavrikDlg::HandleInstanceCommand(InstanceCommand command) {
+void MainWindow::HandleInstanceCommand(InstanceCommand command) {
     if (command == InstanceCommand::Open) {
         Open();
     } else if (command == InstanceCommand::Kill) {
@@ -746,22 +746,22 @@ void CTavrikDlg::HandleInstanceCommand(InstanceCommand command) {
     }
 }
 
-void CTavrikDlg::SetTrayState(int mode, int iconId) {
+void MainWindow::SetTrayState(int mode, int iconId) {
     if (const std::optional<int> icon = m_trayState.SetTrayState(mode, iconId)) {
         m_trayIcon.SetIcon(*icon);
     }
     ShowKeyboardAccess();
 }
 
-bool CTavrikDlg::KeyboardBlocked() const {
+bool MainWindow::KeyboardBlocked() const {
     return m_editor.KeyboardCount() == 0 && m_editor.KeyboardNotAccessible();
 }
 
-void CTavrikDlg::ShowKeyboardAccess() {
+void MainWindow::ShowKeyboardAccess() {
     m_trayIcon.SetKeyboardBlocked(KeyboardBlocked());
 }
 
-QString CTavrikDlg::NoKeyboardText() const {
+QString MainWindow::NoKeyboardText() const {
     if (!KeyboardBlocked()) {
         return Utf8Text(kNoKeyboardText);
     }
@@ -772,22 +772,22 @@ QString CTavrikDlg::NoKeyboardText() const {
         .arg(Utf8Text(kUdevRuleFile), Utf8Text(kApplyUdevRulesCommand));
 }
 
-void CTavrikDlg::accept() {
+void MainWindow::accept() {
     hide();
 }
 
-void CTavrikDlg::reject() {
+void MainWindow::reject() {
     hide();
 }
 
-void CTavrikDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape never press OK or Cancel.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
-    CBaseDialog::keyPressEvent(event);
+    SkinnedDialog::keyPressEvent(event);
 }
 
 } // namespace tavrik

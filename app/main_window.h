@@ -1,5 +1,5 @@
 #pragma once
-// CTavrikDlg: the program's one top-level window, skinned from "Skins/Main.ini". It spends most
+// MainWindow: the program's one top-level window, skinned from "Skins/Main.ini". It spends most
 // of its life hidden behind the notification-area icon and is shown only by "打开(&O)" or a
 // second start, and only while a keyboard is attached. "退出(&x)" and a "/Kill" start end the
 // program through its exit sequence.
@@ -16,9 +16,9 @@
 #include "gui/keyboard_editor.h"
 #include "profile/settings_file.h"
 #include "profile/user_preferences.h"
-#include "skin/base_dialog.h"
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 #include "skin/skin_picture.h"
+#include "skin/skinned_dialog.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -35,26 +35,26 @@ namespace tavrik {
 
 class AssignmentDialog;
 class BusyIndicator;
-class CAboutDlg;
+class AboutDialog;
 class InstanceServer;
 class LightingPanel;
 class PendingChangesDialog;
 class ProfileManagerDialog;
 struct ProcessState;
 
-class CTavrikDlg : public CBaseDialog {
+class MainWindow : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr std::string_view kNoKeyboardText = "未检测到设备，无法显示按键设置! ";
 
     static constexpr std::string_view kRestoreDefaultsQuestion = "是否要恢复默认设置？";
 
-    CTavrikDlg(ProcessState& state, AppPaths paths, InstanceServer& instanceServer,
+    MainWindow(ProcessState& state, AppPaths paths, InstanceServer& instanceServer,
                KeyboardEditor& editor, SettingsFile settings);
-    ~CTavrikDlg() override;
+    ~MainWindow() override;
 
     // The start of the program: the tray icon, without decoding the window's pictures, which
-    // waits for the window's first showing (or InitDialog, which also does this).
+    // waits for the window's first showing (or PrepareOpening, which also does this).
     void StartInTray();
     // Open: show the window while a keyboard is attached, otherwise say that none is.
     void Open();
@@ -70,8 +70,8 @@ public:
     void RunCommand(int commandId);
 
     bool IsReady() const { return m_ready; }
-    CTrayIcon& TrayIcon() { return m_trayIcon; }
-    CPngButton* Button(int controlId) const;
+    TrayIcon& Tray() { return m_trayIcon; }
+    ImageButton* Button(int controlId) const;
     // The message box of a refused Open while it is up.
     QMessageBox* NoKeyboardMessage() const { return m_noKeyboardBox; }
     BusyIndicator* Busy() const { return m_busy; }
@@ -95,13 +95,13 @@ signals:
     void assignmentRequested(const tavrik::KeyClickRoute& route, int buttonId);
 
 protected:
-    void OnInitDialog() override;
+    void SetUpOpening() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RequireButtonPictures() const;
     void LoadButtonPictures();
-    CPngButton& ButtonSlot(int controlId);
+    ImageButton& ButtonSlot(int controlId);
     void PlaceButtons();
     void PlaceArrows();
     void PlaceLightingPanel();
@@ -168,11 +168,11 @@ private:
     bool m_perKeyLook = false;
     QTimer* m_lightingTimer = nullptr;
     BusyIndicator* m_busy = nullptr;
-    CTrayIcon m_trayIcon;
+    TrayIcon m_trayIcon;
     TrayIconState m_trayState;
     QIcon m_icon;
     QString m_link;
-    std::map<int, CPngButton*> m_buttons;
+    std::map<int, ImageButton*> m_buttons;
     const SkinSurface* m_normal = nullptr;
     const SkinSurface* m_over = nullptr;
     const SkinSurface* m_down = nullptr;
@@ -180,7 +180,7 @@ private:
     const SkinSurface* m_arrow = nullptr;
     AssignmentDialog* m_assignment = nullptr;
     ProfileManagerDialog* m_profileManager = nullptr;
-    QPointer<CAboutDlg> m_about;
+    QPointer<AboutDialog> m_about;
     QPointer<QMessageBox> m_noKeyboardBox;
     bool m_ready = false;
     bool m_exited = false;

@@ -123,7 +123,7 @@ BoundTransport BindTransport(const DeviceChoice& choice) {
 
 // Without a notification area there is no icon to click: a start by the user (not the start at
 // login) opens the window as soon as the first keyboard is attached.
-void OpenOnFirstKeyboard(CTavrikDlg& window, KeyboardEditor& editor) {
+void OpenOnFirstKeyboard(MainWindow& window, KeyboardEditor& editor) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     const auto openOnAttach = [&window, connection](int mode, int iconId) {
         if (mode == kTrayDevice && iconId == kIconKeyboardAttached) {
@@ -195,7 +195,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
     }
     const SettingsFile settings(SettingsFilePath(documents.Folder()));
 
-    QPointer<CTavrikDlg> shownWindow;
+    QPointer<MainWindow> shownWindow;
     KeyboardEditor editor(
         std::move(transport.bridge), StoragePathsIn(documents.Folder()),
         [settings] { return ReadLightingPreferences(settings); },
@@ -203,7 +203,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
          [&shownWindow](const QString& question) {
              return AskProgramQuestion(shownWindow, question);
          }});
-    CTavrikDlg window(state, std::move(paths), instanceServer, editor, settings);
+    MainWindow window(state, std::move(paths), instanceServer, editor, settings);
     shownWindow = &window;
     window.StartInTray();
     if (!switches.start && !QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -213,7 +213,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
     QTimer::singleShot(0, &editor, [&editor] { editor.Start(); });
     instanceServer.SetHandler(
         [&window](InstanceCommand command) { window.HandleInstanceCommand(command); });
-    QObject::connect(&window, &CTavrikDlg::exitFinished, &application, &QCoreApplication::quit,
+    QObject::connect(&window, &MainWindow::exitFinished, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QApplication::exec();
     return 0;

@@ -21,7 +21,7 @@ QString StateWords(int iconId, bool keyboardBlocked) {
 
 } // namespace
 
-CTrayIcon::CTrayIcon(std::filesystem::path iconFolder, QObject* parent)
+TrayIcon::TrayIcon(std::filesystem::path iconFolder, QObject* parent)
     : QObject(parent)
     , m_icons(std::move(iconFolder)) {
     AddItem(ID_TRAY_OPEN, QStringLiteral("打开(&O)"));
@@ -33,11 +33,11 @@ CTrayIcon::CTrayIcon(std::filesystem::path iconFolder, QObject* parent)
     m_menu.setDefaultAction(m_menu.actions().constFirst());
 }
 
-CTrayIcon::~CTrayIcon() {
+TrayIcon::~TrayIcon() {
     Remove();
 }
 
-QAction* CTrayIcon::AddItem(int commandId, const QString& text) {
+QAction* TrayIcon::AddItem(int commandId, const QString& text) {
     QAction* action = m_menu.addAction(text);
     action->setData(commandId);
     connect(action, &QAction::triggered, this,
@@ -45,7 +45,7 @@ QAction* CTrayIcon::AddItem(int commandId, const QString& text) {
     return action;
 }
 
-bool CTrayIcon::Create(const QString& tooltip, int iconId) {
+bool TrayIcon::Create(const QString& tooltip, int iconId) {
     if (m_removed) {
         return false;
     }
@@ -56,14 +56,14 @@ bool CTrayIcon::Create(const QString& tooltip, int iconId) {
     m_tooltip = tooltip;
     m_icon = std::make_unique<QSystemTrayIcon>(this);
     m_icon->setContextMenu(&m_menu);
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CTrayIcon::OnActivated);
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
     m_enabled = true;
     SetIcon(iconId);
     m_icon->show();
     return true;
 }
 
-bool CTrayIcon::SetIcon(int iconId) {
+bool TrayIcon::SetIcon(int iconId) {
     if (!m_enabled) {
         return false;
     }
@@ -76,22 +76,22 @@ bool CTrayIcon::SetIcon(int iconId) {
     return true;
 }
 
-void CTrayIcon::SetKeyboardBlocked(bool blocked) {
+void TrayIcon::SetKeyboardBlocked(bool blocked) {
     m_keyboardBlocked = blocked;
     if (m_enabled) {
         ShowToolTip();
     }
 }
 
-void CTrayIcon::ShowToolTip() {
+void TrayIcon::ShowToolTip() {
     m_icon->setToolTip(m_tooltip + QStringLiteral("：") + StateWords(m_iconId, m_keyboardBlocked));
 }
 
-QString CTrayIcon::ToolTip() const {
+QString TrayIcon::ToolTip() const {
     return m_icon ? m_icon->toolTip() : QString();
 }
 
-bool CTrayIcon::Remove() {
+bool TrayIcon::Remove() {
     if (!m_enabled) {
         return false;
     }
@@ -103,11 +103,11 @@ bool CTrayIcon::Remove() {
     return true;
 }
 
-void CTrayIcon::RunFirstItem() {
+void TrayIcon::RunFirstItem() {
     m_menu.actions().constFirst()->trigger();
 }
 
-void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     // On XEmbed trays a double click also brings a Trigger first; the window's Open does the same
     // thing twice, so the second one changes nothing.
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {

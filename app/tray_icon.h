@@ -1,5 +1,5 @@
 #pragma once
-// CTrayIcon: the program's icon in the notification area (StatusNotifierItem or XEmbed through
+// TrayIcon: the program's icon in the notification area (StatusNotifierItem or XEmbed through
 // QSystemTrayIcon, which registers again by itself when the tray host restarts). Right click
 // shows the menu with "打开(&O)" as its bold default item; a double click runs that first item,
 // and so does a single left click: StatusNotifierItem hosts (KDE Plasma, GNOME's AppIndicator
@@ -23,11 +23,11 @@ inline constexpr int ID_TRAY_ABOUT = 32773;
 inline constexpr int ID_TRAY_EXIT = 32774;
 inline constexpr int ID_TRAY_STOP_MACRO = 32775;
 
-class CTrayIcon : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    CTrayIcon(std::filesystem::path iconFolder, QObject* parent = nullptr);
-    ~CTrayIcon() override;
+    TrayIcon(std::filesystem::path iconFolder, QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     // Shows the icon with its tooltip. Without a tray host it says so once on stderr; the icon
     // then appears when a host starts. False after Remove: a removed icon never comes back.

@@ -71,7 +71,7 @@ SkinValueLookup MainSkinLookup() {
     std::error_code error;
     for (const AppPaths& paths : {beside, installed}) {
         if (std::filesystem::is_regular_file(paths.mainSkinFile, error)) {
-            auto skin = std::make_shared<CIniFile>(paths.mainSkinFile);
+            auto skin = std::make_shared<IniFile>(paths.mainSkinFile);
             return [skin](std::u16string_view section, std::u16string_view key) {
                 return skin->GetString(section, key);
             };

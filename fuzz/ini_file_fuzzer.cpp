@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(FuzzFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const CIniFile ini(FuzzFile());
+    const IniFile ini(FuzzFile());
     const auto rect = ini.GetString(u"BUTTONINFO", u"CONTROL_OK", u"1,1,1,1,x");
     if (rect)
         ParseSkinRect(*rect);
     // A key with an empty value ("1=") rightly gives nothing, the default included.
     const auto mode = ini.GetString(u"mode", u"1", u"1");
-    Check(!mode || (!mode->empty() && mode->size() <= CIniFile::kMaxValueLength));
+    Check(!mode || (!mode->empty() && mode->size() <= IniFile::kMaxValueLength));
     const auto missing = ini.GetString(u"no such section", u"key", u"fallback");
     Check(missing && *missing == u"fallback");
 

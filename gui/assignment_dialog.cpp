@@ -63,7 +63,7 @@ bool IsEnterOrEscape(const QKeyEvent& event) {
 } // namespace
 
 AssignmentDialog::AssignmentDialog(KeyboardEditor& editor, AssignmentSkin skin, QWidget* parent)
-    : CBaseDialog(skin.skinFile, skin.skinFolder, parent)
+    : SkinnedDialog(skin.skinFile, skin.skinFolder, parent)
     , m_editor(editor)
     , m_skinPaths(std::move(skin))
     , m_keyTap(new KeyEventTap(this)) {
@@ -106,7 +106,7 @@ void AssignmentDialog::CreateButtons() {
     for (const CompositeControl& control : CompositeControls()) {
         if (!control.pictures)
             continue;
-        auto* button = new CPngButton(this);
+        auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
         button->setText(Text(control.caption));
         button->setAccessibleName(Text(control.caption));
@@ -156,13 +156,13 @@ QWidget* AssignmentDialog::Control(int id) const {
     return found == m_controls.end() ? nullptr : found->second;
 }
 
-CPngButton* AssignmentDialog::Button(int id) const {
+ImageButton* AssignmentDialog::Button(int id) const {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void AssignmentDialog::OnInitDialog() {
-    CBaseDialog::OnInitDialog();
+void AssignmentDialog::SetUpOpening() {
+    SkinnedDialog::SetUpOpening();
     LoadPictures();
     PlaceControls();
 }
@@ -181,7 +181,7 @@ void AssignmentDialog::LoadPictures() {
 void AssignmentDialog::PlaceControls() {
     for (const CompositeControl& control : CompositeControls()) {
         if (control.pictures) {
-            CPngButton& button = *Button(control.id);
+            ImageButton& button = *Button(control.id);
             button.setEnabled(true);
             PlaceImageButton(button, Skin(), skin::kButtonInfo, control.skinKey,
                              m_pictures.at(*control.pictures));
@@ -194,7 +194,7 @@ void AssignmentDialog::PlaceControls() {
     Button(kMask)->setEnabled(false);
 }
 
-void AssignmentDialog::Request(size_t slot, bool macroOnly, CPngButton* key) {
+void AssignmentDialog::Request(size_t slot, bool macroOnly, ImageButton* key) {
     if (IsOpenOrRequested() || key == nullptr)
         return;
     m_request = PendingRequest{slot, macroOnly, key};
@@ -217,7 +217,7 @@ void AssignmentDialog::OpenOn(const AssignmentStart& start) {
     }
     m_slot = start.slot;
     m_state.emplace(start.entry, request.macroOnly);
-    InitDialog();
+    PrepareOpening();
     m_macroTab->Open(start.macros, start.layers);
     if (m_state->Tab() == AssignmentTab::Macro)
         m_macroTab->ShowMacroForValue(m_state->InitialValue());
@@ -368,12 +368,12 @@ void AssignmentDialog::accept() {
     if (m_state)
         Apply();
     Close();
-    CBaseDialog::accept();
+    SkinnedDialog::accept();
 }
 
 void AssignmentDialog::reject() {
     Close();
-    CBaseDialog::reject();
+    SkinnedDialog::reject();
 }
 
 void AssignmentDialog::Close() {
@@ -432,7 +432,7 @@ void AssignmentDialog::keyPressEvent(QKeyEvent* event) {
             emit helpRequested();
         return;
     }
-    CBaseDialog::keyPressEvent(event);
+    SkinnedDialog::keyPressEvent(event);
 }
 
 void AssignmentDialog::keyReleaseEvent(QKeyEvent* event) {
@@ -440,7 +440,7 @@ void AssignmentDialog::keyReleaseEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    CBaseDialog::keyReleaseEvent(event);
+    SkinnedDialog::keyReleaseEvent(event);
 }
 
 } // namespace tavrik

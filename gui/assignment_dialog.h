@@ -20,9 +20,9 @@
 #include "gui/dialog_skin.h"
 #include "gui/keyboard_editor.h"
 #include "macro/macro_editor.h"
-#include "skin/base_dialog.h"
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 #include "skin/skin_picture.h"
+#include "skin/skinned_dialog.h"
 
 #include <QAction>
 #include <QPointer>
@@ -43,7 +43,7 @@ struct TappedKey;
 // Skins/Composite.ini, its folder and the program's folder.
 using AssignmentSkin = DialogSkinPaths;
 
-class AssignmentDialog : public CBaseDialog {
+class AssignmentDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     AssignmentDialog(KeyboardEditor& editor, AssignmentSkin skin, QWidget* parent);
@@ -52,11 +52,11 @@ public:
     // Opens on `slot` of the active layer beside `key` once the keyboard worker has read it
     // (macro-only mode for the main window's macro button). Does nothing while the dialog is
     // open or on its way; it does not open when no keyboard answers.
-    void Request(size_t slot, bool macroOnly, CPngButton* key);
+    void Request(size_t slot, bool macroOnly, ImageButton* key);
     bool IsOpenOrRequested() const { return m_request.has_value() || m_state.has_value(); }
 
     QWidget* Control(int id) const;
-    CPngButton* Button(int id) const;
+    ImageButton* Button(int id) const;
     // The choice while the dialog is open.
     const AssignmentState* State() const { return m_state ? &*m_state : nullptr; }
     QAction* UndoAction() const { return m_undoAction; }
@@ -71,7 +71,7 @@ signals:
     void helpRequested();
 
 protected:
-    void OnInitDialog() override;
+    void SetUpOpening() override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -79,7 +79,7 @@ private:
     struct PendingRequest {
         size_t slot = 0;
         bool macroOnly = false;
-        QPointer<CPngButton> key;
+        QPointer<ImageButton> key;
     };
 
     void CreateButtons();
@@ -108,7 +108,7 @@ private:
     KeyboardEditor& m_editor;
     AssignmentSkin m_skinPaths;
     std::map<CompositePictures, StateImages> m_pictures;
-    std::map<int, CPngButton*> m_buttons;
+    std::map<int, ImageButton*> m_buttons;
     std::map<int, QWidget*> m_controls;
     QLineEdit* m_keyField = nullptr;
     QComboBox* m_multimedia = nullptr;
@@ -119,7 +119,7 @@ private:
     std::optional<PendingRequest> m_request;
     std::optional<AssignmentState> m_state; // while open
     size_t m_slot = 0;
-    QPointer<CPngButton> m_key;
+    QPointer<ImageButton> m_key;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     UndoNames m_liveUndoNames;

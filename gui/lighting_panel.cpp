@@ -2,7 +2,7 @@
 
 #include "gui/keyboard_editor.h"
 #include "lighting/lighting_model.h"
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 #include "skin/skin_names.h"
 #include "skin/skin_rect.h"
 #include "widgets/picture_choice.h"
@@ -80,9 +80,9 @@ QString Text(std::u16string_view text) {
 
 } // namespace
 
-LightingPanel::LightingPanel(KeyboardEditor& editor, const CIniFile& mainSkin,
+LightingPanel::LightingPanel(KeyboardEditor& editor, const IniFile& mainSkin,
                              const std::filesystem::path& skinFolder, SettingsFile settings,
-                             std::array<CPngButton*, kReportRateButtons> reportRateButtons,
+                             std::array<ImageButton*, kReportRateButtons> reportRateButtons,
                              QWidget& window)
     : QObject(&window)
     , m_editor(editor)
@@ -304,7 +304,7 @@ void LightingPanel::ShowReportRate(int button) {
     if (button < 1 || button > kReportRateButtons)
         return;
     for (int index = 0; index < kReportRateButtons; ++index) {
-        if (CPngButton* reportRate = m_reportRate[static_cast<size_t>(index)])
+        if (ImageButton* reportRate = m_reportRate[static_cast<size_t>(index)])
             reportRate->SetLit(index + 1 == button);
     }
 }

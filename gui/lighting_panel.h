@@ -36,7 +36,7 @@ class QLabel;
 
 namespace tavrik {
 
-class CPngButton;
+class ImageButton;
 class KeyboardEditor;
 class LightingModel;
 class PictureChoice;
@@ -48,9 +48,9 @@ class LightingPanel : public QObject {
     Q_OBJECT
 public:
     // The four report-rate buttons are the window's; the panel gives them their checked look.
-    LightingPanel(KeyboardEditor& editor, const CIniFile& mainSkin,
+    LightingPanel(KeyboardEditor& editor, const IniFile& mainSkin,
                   const std::filesystem::path& skinFolder, SettingsFile settings,
-                  std::array<CPngButton*, kReportRateButtons> reportRateButtons, QWidget& window);
+                  std::array<ImageButton*, kReportRateButtons> reportRateButtons, QWidget& window);
     ~LightingPanel() override;
 
     // After the keyboard's lighting was read: every control shows the state.
@@ -125,11 +125,11 @@ private:
     bool PerKeyEffectShown() const;
 
     KeyboardEditor& m_editor;
-    const CIniFile& m_skin;
+    const IniFile& m_skin;
     // Kept for the sliders, which decode a position's picture when they first show it.
     PanelPictures m_pictures;
     SettingsFile m_settings;
-    std::array<CPngButton*, kReportRateButtons> m_reportRate;
+    std::array<ImageButton*, kReportRateButtons> m_reportRate;
     QWidget& m_window;
     LightingState m_state;
     bool m_editMode = false;

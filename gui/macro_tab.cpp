@@ -113,7 +113,7 @@ void MacroTab::CreateFields(QWidget& dialog) {
 void MacroTab::ConnectButtons(const ButtonLookup& buttons) {
     for (const int id : {kMacroAdd, kMacroDelete, kRecord, kActionDelete, kActionsClear,
                          kActionToTop, kActionUp, kActionDown, kActionToBottom}) {
-        CPngButton* button = buttons(id);
+        ImageButton* button = buttons(id);
         m_buttons[id] = button;
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnButton(id); });
     }
@@ -250,7 +250,7 @@ void MacroTab::StartRecording() {
     ++m_recordings;
     m_recorder->Start(static_cast<uint64_t>(m_clock.elapsed()));
     m_keyTap->Start();
-    CPngButton* record = m_buttons.at(kRecord);
+    ImageButton* record = m_buttons.at(kRecord);
     record->setText(kStopRecordingText);
     record->setAccessibleName(kStopRecordingText);
     record->SetLit(true);
@@ -262,7 +262,7 @@ void MacroTab::StopRecording() {
     if (!IsRecording())
         return;
     m_recorder->Stop();
-    CPngButton* record = m_buttons.at(kRecord);
+    ImageButton* record = m_buttons.at(kRecord);
     record->setText(kRecordText);
     record->setAccessibleName(kRecordText);
     record->SetLit(false);

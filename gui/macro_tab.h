@@ -14,7 +14,7 @@
 #include "macro/macro_editor.h"
 #include "macro/macro_recorder.h"
 #include "profile/user_preferences.h"
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -39,7 +39,7 @@ struct TappedKey;
 class MacroTab : public QObject {
     Q_OBJECT
 public:
-    using ButtonLookup = std::function<CPngButton*(int id)>;
+    using ButtonLookup = std::function<ImageButton*(int id)>;
 
     // `buttons` gives the dialog's image buttons of this tab.
     MacroTab(QWidget& dialog, MacroNameCounter& names, const ButtonLookup& buttons);
@@ -112,7 +112,7 @@ private:
     uint64_t m_recordings = 0; // numbers each recording: its rows are one step
     std::shared_ptr<const KeyFunctionLayers> m_layers;
     std::map<int, QWidget*> m_fields;
-    std::map<int, CPngButton*> m_buttons;
+    std::map<int, ImageButton*> m_buttons;
     QComboBox* m_macros = nullptr;
     QLineEdit* m_loopCount = nullptr;
     QCheckBox* m_recordDelays = nullptr;

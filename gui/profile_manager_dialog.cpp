@@ -48,7 +48,7 @@ QString Text(std::u16string_view text) {
 
 ProfileManagerDialog::ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPaths skin,
                                            QWidget* parent)
-    : CBaseDialog(skin.skinFile, skin.skinFolder, parent)
+    : SkinnedDialog(skin.skinFile, skin.skinFolder, parent)
     , m_editor(editor)
     , m_skinPaths(std::move(skin))
     , m_list(new ProfileManagerList(this)) {
@@ -66,7 +66,7 @@ ProfileManagerDialog::ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPat
 
 void ProfileManagerDialog::CreateButtons() {
     for (const ManagerButton& control : kManagerButtons) {
-        auto* button = new CPngButton(this);
+        auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
         button->setText(Text(control.caption));
         button->setAccessibleName(Text(control.caption));
@@ -76,7 +76,7 @@ void ProfileManagerDialog::CreateButtons() {
     }
 }
 
-CPngButton* ProfileManagerDialog::Button(int id) const {
+ImageButton* ProfileManagerDialog::Button(int id) const {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
 }
@@ -85,8 +85,8 @@ const StoragePaths& ProfileManagerDialog::Storage() const {
     return m_editor.Stack().Store().Paths();
 }
 
-void ProfileManagerDialog::OnInitDialog() {
-    CBaseDialog::OnInitDialog();
+void ProfileManagerDialog::SetUpOpening() {
+    SkinnedDialog::SetUpOpening();
     PlaceControls();
 }
 
@@ -95,7 +95,7 @@ void ProfileManagerDialog::PlaceControls() {
     if (!loaded.missing.empty())
         EndProcessForMissingPicture(m_skinPaths.appFolder / loaded.missing);
     for (const ManagerButton& control : kManagerButtons) {
-        CPngButton& button = *Button(control.id);
+        ImageButton& button = *Button(control.id);
         button.setEnabled(true);
         PlaceImageButton(button, Skin(), skin::kButtonInfo, control.skinKey, loaded.images);
     }
@@ -107,7 +107,7 @@ void ProfileManagerDialog::OpenManager() {
         return;
     ++m_openings;
     m_model.Open(m_editor.Stack().Keyboard().CachedActiveProfileIndex(), Storage());
-    InitDialog();
+    PrepareOpening();
     ShowModel();
     m_list->clearSelection(); // "删除" removes nothing until the user selects a row
     open();                   // modal over the main window, without an event loop of its own
@@ -205,7 +205,7 @@ void ProfileManagerDialog::ApplyFinished(bool applied, int opening) {
     m_model.ClearModified();
     if (close) {
         Close();
-        CBaseDialog::accept();
+        SkinnedDialog::accept();
     }
 }
 
@@ -225,12 +225,12 @@ void ProfileManagerDialog::accept() {
         return;
     }
     Close();
-    CBaseDialog::accept();
+    SkinnedDialog::accept();
 }
 
 void ProfileManagerDialog::reject() {
     Close();
-    CBaseDialog::reject();
+    SkinnedDialog::reject();
 }
 
 void ProfileManagerDialog::Close() {
@@ -246,7 +246,7 @@ bool ProfileManagerDialog::event(QEvent* event) {
     // Back from elsewhere (a file manager, perhaps): the rows' files may have gone or changed.
     if (event->type() == QEvent::WindowActivate && m_model.IsOpen())
         m_model.RecheckFiles();
-    return CBaseDialog::event(event);
+    return SkinnedDialog::event(event);
 }
 
 void ProfileManagerDialog::keyPressEvent(QKeyEvent* event) {
@@ -254,7 +254,7 @@ void ProfileManagerDialog::keyPressEvent(QKeyEvent* event) {
         emit helpRequested();
         return;
     }
-    CBaseDialog::keyPressEvent(event);
+    SkinnedDialog::keyPressEvent(event);
 }
 
 } // namespace tavrik

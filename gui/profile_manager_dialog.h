@@ -11,9 +11,9 @@
 #include "gui/dialog_skin.h"
 #include "gui/keyboard_editor.h"
 #include "profile/profile_manager_model.h"
-#include "skin/base_dialog.h"
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 #include "skin/skin_picture.h"
+#include "skin/skinned_dialog.h"
 
 #include <map>
 
@@ -31,7 +31,7 @@ inline constexpr int kDelete = 1011;
 inline constexpr int kApply = 1012;
 } // namespace profile_manager_id
 
-class ProfileManagerDialog : public CBaseDialog {
+class ProfileManagerDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPaths skin, QWidget* parent);
@@ -40,7 +40,7 @@ public:
     // waiting for it to close. Does nothing while it is open.
     void OpenManager();
 
-    CPngButton* Button(int id) const;
+    ImageButton* Button(int id) const;
     ProfileManagerList& List() const { return *m_list; }
     const ProfileManagerModel& Model() const { return m_model; }
 
@@ -53,7 +53,7 @@ signals:
     void helpRequested();
 
 protected:
-    void OnInitDialog() override;
+    void SetUpOpening() override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -74,7 +74,7 @@ private:
     KeyboardEditor& m_editor;
     DialogSkinPaths m_skinPaths; // Skins/Profile.ini, its folder, the program's folder
     ProfileManagerModel m_model;
-    std::map<int, CPngButton*> m_buttons;
+    std::map<int, ImageButton*> m_buttons;
     ProfileManagerList* m_list = nullptr;
     int m_openings = 0; // tells an Apply's report from one of an earlier opening
     bool m_applying = false;

@@ -14,7 +14,7 @@ constexpr std::u16string_view kEditModeKey = u"DengCheck";
 // The values are read through a buffer of 260 characters.
 constexpr size_t kValueCapacity = 259;
 
-int ReadNumber(const CIniFile& ini, std::u16string_view key, std::u16string_view fallback) {
+int ReadNumber(const IniFile& ini, std::u16string_view key, std::u16string_view fallback) {
     return DecimalTextToInt(ini.GetString(kSection, key, fallback, kValueCapacity).value_or(u""));
 }
 } // namespace

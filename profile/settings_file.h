@@ -36,7 +36,7 @@ public:
     bool SetLightingEditMode(bool on) const;
 
 private:
-    CIniFile ini_;
+    IniFile ini_;
 };
 
 } // namespace tavrik

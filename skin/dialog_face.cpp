@@ -20,7 +20,7 @@ std::filesystem::path PicturePath(const std::filesystem::path& folder, const std
 
 } // namespace
 
-std::optional<DialogFace> LoadDialogFace(const CIniFile& skin, const std::filesystem::path& folder,
+std::optional<DialogFace> LoadDialogFace(const IniFile& skin, const std::filesystem::path& folder,
                                          std::filesystem::path& failedPicture) {
     const std::u16string mainName =
         skin.GetString(skin::kScreen, skin::kBackgroundKey).value_or(u"");

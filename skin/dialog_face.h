@@ -20,7 +20,7 @@ struct DialogFace {
 };
 
 // The face, or the file that could not be loaded in `failedPicture`.
-std::optional<DialogFace> LoadDialogFace(const CIniFile& skin, const std::filesystem::path& folder,
+std::optional<DialogFace> LoadDialogFace(const IniFile& skin, const std::filesystem::path& folder,
                                          std::filesystem::path& failedPicture);
 
 // The union of the mask's runs of non-white pixels, row by row.

@@ -80,7 +80,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     return lines;
 }
 
-constexpr FileKind kIniFileKind{"a skin or settings file", CIniFile::kMaxFileSize};
+constexpr FileKind kIniFileKind{"a skin or settings file", IniFile::kMaxFileSize};
 
 std::optional<DecodedText> ReadTextFile(const std::filesystem::path& path) {
     const FileRead read = ReadWholeFile(path, kIniFileKind);
@@ -136,10 +136,10 @@ bool IniNamesEqual(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-std::optional<std::u16string> CIniFile::GetString(std::u16string_view section,
-                                                  std::u16string_view key,
-                                                  std::u16string_view defaultValue,
-                                                  size_t maxLength) const {
+std::optional<std::u16string> IniFile::GetString(std::u16string_view section,
+                                                 std::u16string_view key,
+                                                 std::u16string_view defaultValue,
+                                                 size_t maxLength) const {
     std::u16string_view found = defaultValue;
     // `found` may point into the file's text, which lives until the function returns.
     const std::optional<DecodedText> file = ReadTextFile(m_path);
@@ -168,8 +168,8 @@ std::optional<std::u16string> CIniFile::GetString(std::u16string_view section,
     return result;
 }
 
-bool CIniFile::WriteString(std::u16string_view section, std::u16string_view key,
-                           std::u16string_view value) const {
+bool IniFile::WriteString(std::u16string_view section, std::u16string_view key,
+                          std::u16string_view value) const {
     const auto hasLineBreak = [](std::u16string_view text) {
         return text.find_first_of(u"\r\n") != std::u16string_view::npos;
     };

@@ -1,5 +1,5 @@
 #pragma once
-// CIniFile: look-ups in a Windows-style INI file (skin files, settings). Section and key names
+// IniFile: look-ups in a Windows-style INI file (skin files, settings). Section and key names
 // are compared without regard to case; the first section of a name and the first key in it win;
 // values are trimmed and may be wrapped in one pair of quotes. The file is read at every look-up,
 // so a skin edited by hand takes effect at the next dialog opening.
@@ -12,15 +12,15 @@
 
 namespace tavrik {
 
-class CIniFile {
+class IniFile {
 public:
     // The longest value GetString hands out, in UTF-16 units.
     static constexpr size_t kMaxValueLength = 2047;
     // Files above this size are not read: every look-up then gives its default.
     static constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
-    CIniFile() = default;
-    explicit CIniFile(std::filesystem::path path)
+    IniFile() = default;
+    explicit IniFile(std::filesystem::path path)
         : m_path(std::move(path)) {}
 
     void SetPath(std::filesystem::path path) { m_path = std::move(path); }

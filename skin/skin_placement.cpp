@@ -11,7 +11,7 @@ QRect ToQRect(const SkinRect& rect) {
 
 } // namespace
 
-void PlaceImageButton(CPngButton& button, const CIniFile& skin, std::u16string_view section,
+void PlaceImageButton(ImageButton& button, const IniFile& skin, std::u16string_view section,
                       std::u16string_view key, const StateImages& images) {
     const SkinRect rect = ReadSkinRect(skin, section, key);
     button.setGeometry(ToQRect(rect));
@@ -21,19 +21,19 @@ void PlaceImageButton(CPngButton& button, const CIniFile& skin, std::u16string_v
     }
 }
 
-void PlaceControl(QWidget& control, const CIniFile& skin, std::u16string_view section,
+void PlaceControl(QWidget& control, const IniFile& skin, std::u16string_view section,
                   std::u16string_view key) {
     control.setGeometry(ToQRect(ReadSkinRect(skin, section, key)));
 }
 
-void PlaceControlAt(QWidget& control, const CIniFile& skin, std::u16string_view section,
+void PlaceControlAt(QWidget& control, const IniFile& skin, std::u16string_view section,
                     std::u16string_view key) {
     const SkinRect rect = ReadSkinRect(skin, section, key);
     control.move(rect.x, rect.y);
     control.update();
 }
 
-void PlaceImageButtonFrom(CPngButton& button, const CIniFile& skin, std::u16string_view section,
+void PlaceImageButtonFrom(ImageButton& button, const IniFile& skin, std::u16string_view section,
                           std::u16string_view key, std::u16string_view section2,
                           std::u16string_view key2, const SkinSurface* image) {
     button.setGeometry(ToQRect(ReadSkinRect(skin, section, key)));

@@ -52,7 +52,7 @@ SkinRect ParseSkinRect(std::u16string_view text) {
     return {fields[0], fields[1], fields[2], fields[3]};
 }
 
-SkinRect ReadSkinRect(const CIniFile& ini, std::u16string_view section, std::u16string_view key) {
+SkinRect ReadSkinRect(const IniFile& ini, std::u16string_view section, std::u16string_view key) {
     const auto value = ini.GetString(section, key, kDefaultRectText, kMaxRectTextLength);
     return ParseSkinRect(value.value_or(std::u16string(kDefaultRectText)));
 }

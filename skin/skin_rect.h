@@ -28,7 +28,7 @@ inline constexpr int kMaxSkinCoordinate = 32767;
 SkinRect ParseSkinRect(std::u16string_view text);
 
 // The rectangle of a key, the default when the file, section or key is missing.
-SkinRect ReadSkinRect(const CIniFile& ini, std::u16string_view section, std::u16string_view key);
+SkinRect ReadSkinRect(const IniFile& ini, std::u16string_view section, std::u16string_view key);
 
 // A control at (1, 1) was not placed by the skin: image buttons there are disabled, whatever
 // size was given.

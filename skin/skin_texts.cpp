@@ -59,13 +59,13 @@ std::string FileUrl(const std::filesystem::path& path) {
 
 } // namespace
 
-std::u16string SkinModeName(const CIniFile& mainSkin, int mode) {
+std::u16string SkinModeName(const IniFile& mainSkin, int mode) {
     const std::string number = std::to_string(mode);
     const std::u16string key(number.begin(), number.end());
     return mainSkin.GetString(skin::kMode, key, u"1").value_or(u"1");
 }
 
-std::string SkinLinkAddress(const CIniFile& mainSkin, const std::filesystem::path& appFolder) {
+std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path& appFolder) {
     const std::string address =
         Utf8From(mainSkin.GetString(skin::kScreen, skin::kLinkKey, kDefaultLink, kMaxLinkLength)
                      .value_or(std::u16string(kDefaultLink)));
@@ -82,7 +82,7 @@ std::string SkinLinkAddress(const CIniFile& mainSkin, const std::filesystem::pat
     return FileUrl((path.is_absolute() ? path : appFolder / path).lexically_normal());
 }
 
-uint32_t SkinChangeMarkColour(const CIniFile& mainSkin) {
+uint32_t SkinChangeMarkColour(const IniFile& mainSkin) {
     const std::u16string text =
         mainSkin.GetString(skin::kScreen, kChangeMarkKey, u"").value_or(u"");
     if (text.size() != kColourDigits)

@@ -64,7 +64,7 @@ size_t FillLiveProfile(DesktopSession& session, unsigned variant) {
 // Clicks Apply and runs the event loop until the editor says the download has ended.
 std::optional<ApplyRun> MeasureApply(DesktopSession& session, GuiThreadMeter& meter) {
     session.Editor().EnableApply(true);
-    CPngButton* apply = session.Window().Button(ID_APPLY);
+    ImageButton* apply = session.Window().Button(ID_APPLY);
     if (!session.Drain() || apply == nullptr || !apply->isEnabled())
         return std::nullopt;
     const int framesBefore = session.Keyboard().FramesReceived();

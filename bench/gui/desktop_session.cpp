@@ -37,7 +37,7 @@ DesktopSession::DesktopSession(const std::filesystem::path& documents,
     , window_(state_, BuildAppPaths(), server_, editor_,
               SettingsFile(SettingsFilePath(documents))) {
     keyboard_.SetReportInterval(reportInterval);
-    window_.InitDialog();
+    window_.PrepareOpening();
     editor_.Start();
 }
 

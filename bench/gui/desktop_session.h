@@ -32,7 +32,7 @@ public:
 
     EmulatedHidBridge& Keyboard() { return keyboard_; }
     KeyboardEditor& Editor() { return editor_; }
-    CTavrikDlg& Window() { return window_; }
+    MainWindow& Window() { return window_; }
     int UserDialogs() const { return userDialogs_; }
 
 private:
@@ -41,7 +41,7 @@ private:
     ProcessState state_;
     InstanceServer server_;
     KeyboardEditor editor_;
-    CTavrikDlg window_;
+    MainWindow window_;
 };
 
 // Before the QApplication: the offscreen platform unless QT_QPA_PLATFORM names another (no display

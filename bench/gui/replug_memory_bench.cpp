@@ -54,7 +54,7 @@ Resident ResidentMemory() {
 bool Cycle(DesktopSession& session) {
     EmulatedHidBridge& keyboard = session.Keyboard();
     KeyboardEditor& editor = session.Editor();
-    CTavrikDlg& window = session.Window();
+    MainWindow& window = session.Window();
     keyboard.Plug();
     if (!RunEventLoopUntil([&] { return editor.KeyboardCount() == 1; }) || !session.Drain())
         return false;

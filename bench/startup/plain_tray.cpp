@@ -10,7 +10,7 @@
 
 namespace {
 
-QIcon TrayIcon(const QString& folder) {
+QIcon PlainTrayIcon(const QString& folder) {
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString file = QStringLiteral("%1/128-%2.png").arg(folder).arg(size);
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     menu.addAction(QStringLiteral("关于(&A)"));
     QObject::connect(menu.addAction(QStringLiteral("退出(&x)")), &QAction::triggered, &app,
                      &QApplication::quit);
-    QSystemTrayIcon tray(TrayIcon(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()));
+    QSystemTrayIcon tray(PlainTrayIcon(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()));
     tray.setToolTip(QStringLiteral("游戏键盘"));
     tray.setContextMenu(&menu);
     tray.show();

@@ -67,7 +67,7 @@ public:
         return ran;
     }
 
-    CTavrikDlg& Window() { return *m_window; }
+    MainWindow& Window() { return *m_window; }
     const std::filesystem::path& DocumentsFolder() const { return m_documentsFolder; }
     KeyboardEditor& Editor() { return *m_editor; }
     HookedKeyboard& Transport() { return *m_keyboard; }
@@ -95,9 +95,9 @@ private:
                                             messages << question;
                                             return answer;
                                         }});
-        m_window = std::make_unique<CTavrikDlg>(m_state, m_paths, m_server, *m_editor, m_settings);
+        m_window = std::make_unique<MainWindow>(m_state, m_paths, m_server, *m_editor, m_settings);
         if (start == Start::Initialised)
-            m_window->InitDialog();
+            m_window->PrepareOpening();
         else
             m_window->StartInTray();
         m_editor->Start();
@@ -112,7 +112,7 @@ private:
     InstanceServer m_server;
     HookedKeyboard* m_keyboard = nullptr;
     std::unique_ptr<KeyboardEditor> m_editor;
-    std::unique_ptr<CTavrikDlg> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace tavrik::test

@@ -37,7 +37,7 @@ struct LookUp {
 
 TEST(SkinIni, LooksUpValuesWithoutRegardToCase) {
     TempFolder folder;
-    const CIniFile ini(folder.Write("Main.ini", kSkin));
+    const IniFile ini(folder.Write("Main.ini", kSkin));
     const LookUp cases[] = {
         {u"SCREEN", u"Main", u"", u"main_normal.jpg"},              // trimmed
         {u"screen", u"MAIN", u"", u"main_normal.jpg"},              // either side folds
@@ -60,29 +60,29 @@ TEST(SkinIni, ReadsUtf16AndUtf8WithMark) {
     const std::string utf16("\xFF\xFE[\0M\0o\0d\0e\0]\0\n\0"
                             "1\0=\0\x7C\x54\x38\x54\n\0",
                             26);
-    const CIniFile wide(folder.Write("wide.ini", utf16));
+    const IniFile wide(folder.Write("wide.ini", utf16));
     EXPECT_EQ(SkinModeName(wide, 1), u"呼吸");
-    const CIniFile marked(folder.Write("marked.ini", "\xEF\xBB\xBF[Mode]\n2=彩虹\n"));
+    const IniFile marked(folder.Write("marked.ini", "\xEF\xBB\xBF[Mode]\n2=彩虹\n"));
     EXPECT_EQ(SkinModeName(marked, 2), u"彩虹");
 }
 
 TEST(SkinIni, ModeWithoutNameIsListedAsOne) {
     TempFolder folder;
-    const CIniFile ini(folder.Write("Main.ini", "[Mode]\n1=波浪\n"));
+    const IniFile ini(folder.Write("Main.ini", "[Mode]\n1=波浪\n"));
     EXPECT_EQ(SkinModeName(ini, 1), u"波浪");
     EXPECT_EQ(SkinModeName(ini, 7), u"1");
-    EXPECT_EQ(SkinModeName(CIniFile(folder / "missing.ini"), 1), u"1");
+    EXPECT_EQ(SkinModeName(IniFile(folder / "missing.ini"), 1), u"1");
 }
 
 TEST(SkinIni, CutsLongValuesAndRefusesHugeFiles) {
     TempFolder folder;
-    const CIniFile ini(folder.Write("long.ini", "[A]\nK=" + std::string(5000, 'v') + "\n"));
-    EXPECT_EQ(ini.GetString(u"A", u"K")->size(), CIniFile::kMaxValueLength);
+    const IniFile ini(folder.Write("long.ini", "[A]\nK=" + std::string(5000, 'v') + "\n"));
+    EXPECT_EQ(ini.GetString(u"A", u"K")->size(), IniFile::kMaxValueLength);
     EXPECT_EQ(ini.GetString(u"A", u"K", u"", 259)->size(), 259u);
 
     std::string huge = "[A]\nK=found\n";
-    huge.resize(CIniFile::kMaxFileSize + 1, ';');
-    const CIniFile big(folder.Write("huge.ini", huge));
+    huge.resize(IniFile::kMaxFileSize + 1, ';');
+    const IniFile big(folder.Write("huge.ini", huge));
     EXPECT_EQ(big.GetString(u"A", u"K", u"default"), u"default");
 }
 
@@ -90,7 +90,7 @@ TEST(SkinIni, WritesThroughKeepingTheRestOfTheFile) {
     TempFolder folder;
     const auto file =
         folder.Write("Main.ini", "; keep me\r\n[SCREEN]\r\nMain=a.jpg\r\n[Other]\r\nX=1\r\n");
-    const CIniFile ini(file);
+    const IniFile ini(file);
     ASSERT_TRUE(ini.WriteString(u"screen", u"MAIN", u"b.jpg"));     // replaced in place
     ASSERT_TRUE(ini.WriteString(u"SCREEN", u"Mask", u"m.bmp"));     // added to its section
     ASSERT_TRUE(ini.WriteString(u"KEYCOLOR", u"User", u"255,0,0")); // new section at the end
@@ -104,7 +104,7 @@ TEST(SkinIni, WritesThroughKeepingTheRestOfTheFile) {
 TEST(SkinIni, WriteKeepsUtf16Encoding) {
     TempFolder folder;
     const auto file = folder.Write("wide.ini", std::string("\xFF\xFE[\0A\0]\0\n\0", 10));
-    const CIniFile ini(file);
+    const IniFile ini(file);
     ASSERT_TRUE(ini.WriteString(u"A", u"K", u"值"));
     EXPECT_EQ(ReadFile(file), std::string("\xFF\xFE[\0A\0]\0\n\0K\0=\0\x3C\x50\n\0", 18));
     EXPECT_EQ(ini.GetString(u"a", u"k"), u"值");
@@ -120,14 +120,14 @@ TEST(SkinIni, HostileFilesGiveDefaults) {
         "[A]\n" + std::string(100000, '['),              // one enormous line
     };
     for (const std::string& bytes : files) {
-        const CIniFile ini(folder.Write("hostile.ini", bytes));
+        const IniFile ini(folder.Write("hostile.ini", bytes));
         EXPECT_EQ(ini.GetString(u"A", u"MISSING", u"d"), u"d");
         EXPECT_EQ(ReadSkinRect(ini, u"BUTTONINFO", u"CONTROL_OK"), SkinRect{});
     }
     // A folder where the file should be.
     std::filesystem::create_directory(folder / "Skins.ini");
-    EXPECT_EQ(CIniFile(folder / "Skins.ini").GetString(u"A", u"K", u"d"), u"d");
-    EXPECT_FALSE(CIniFile(folder / "Skins.ini").WriteString(u"A", u"K", u"v"));
+    EXPECT_EQ(IniFile(folder / "Skins.ini").GetString(u"A", u"K", u"d"), u"d");
+    EXPECT_FALSE(IniFile(folder / "Skins.ini").WriteString(u"A", u"K", u"v"));
 }
 
 struct LinkCase {
@@ -146,7 +146,7 @@ TEST(SkinIni, LinkAddress) {
         {"[SCREEN]\nLink=javascript:alert(1)\n", "file:///opt/tavrik/Help/index.html"},
     };
     for (const LinkCase& c : cases) {
-        const CIniFile ini(folder.Write("Main.ini", c.skin));
+        const IniFile ini(folder.Write("Main.ini", c.skin));
         EXPECT_EQ(SkinLinkAddress(ini, "/opt/tavrik"), c.expected) << c.skin;
     }
 }
@@ -168,7 +168,7 @@ TEST(SkinIni, ChangeMarkColour) {
         {"[SCREEN]\nChangeMark=22d3e\xC3\xA9\n", kDefault}, // six letters, one beyond ASCII
     };
     for (const ChangeMarkCase& c : cases) {
-        const CIniFile ini(folder.Write("Main.ini", c.skin));
+        const IniFile ini(folder.Write("Main.ini", c.skin));
         EXPECT_EQ(SkinChangeMarkColour(ini), c.expected) << c.skin;
     }
 }

@@ -42,13 +42,12 @@ TEST(SkinRect, ParsesLikeFourDecimalFields) {
 
 TEST(SkinRect, MissingFileOrKeyGivesTheDefault) {
     testing::TempFolder folder;
-    const CIniFile ini(
+    const IniFile ini(
         folder.Write("Profile.ini", "[BUTTONINFO]\nCONTROL_OK=10,20,80,24\nBAD=1,x\n"));
     EXPECT_EQ(ReadSkinRect(ini, u"buttoninfo", u"control_ok"), (SkinRect{10, 20, 80, 24}));
     EXPECT_EQ(ReadSkinRect(ini, u"BUTTONINFO", u"FUNC_ADD"), SkinRect{});
     EXPECT_EQ(ReadSkinRect(ini, u"BUTTONINFO", u"BAD"), (SkinRect{1, 1, 1, 1}));
-    EXPECT_EQ(ReadSkinRect(CIniFile(folder / "none.ini"), u"BUTTONINFO", u"CONTROL_OK"),
-              SkinRect{});
+    EXPECT_EQ(ReadSkinRect(IniFile(folder / "none.ini"), u"BUTTONINFO", u"CONTROL_OK"), SkinRect{});
 }
 
 TEST(SkinRect, UnplacedIsDecidedByTheCornerAlone) {

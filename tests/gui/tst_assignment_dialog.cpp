@@ -93,7 +93,7 @@ void TypeThroughTheInputMethod(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &event);
 }
 
-QRect SkinRectOf(const CIniFile& skin, std::u16string_view key) {
+QRect SkinRectOf(const IniFile& skin, std::u16string_view key) {
     const SkinRect rect = ReadSkinRect(skin, u"BUTTONINFO", key);
     return {rect.x, rect.y, rect.width, rect.height};
 }
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<ProcessState> m_state;
     std::unique_ptr<InstanceServer> m_server;
     std::unique_ptr<KeyboardEditor> m_editor;
-    std::unique_ptr<CTavrikDlg> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void AssignmentDialogTest::init() {
@@ -183,9 +183,9 @@ void AssignmentDialogTest::init() {
                                         m_messages << question;
                                         return false;
                                     }});
-    m_window = std::make_unique<CTavrikDlg>(*m_state, m_paths, *m_server, *m_editor,
+    m_window = std::make_unique<MainWindow>(*m_state, m_paths, *m_server, *m_editor,
                                             SettingsFile(SettingsFilePath(documents)));
-    m_window->InitDialog();
+    m_window->PrepareOpening();
     m_editor->Start();
     QTRY_VERIFY(m_window->IsReady());
     QTRY_COMPARE(m_editor->KeyboardCount(), 1);
@@ -240,7 +240,7 @@ std::vector<emu::HidEvent> AssignmentDialogTest::TypedByKeyQ() {
 
 void AssignmentDialogTest::controlsSitWhereTheSkinPutsThem() {
     OpenOn(kKeyA);
-    const CIniFile skin(m_paths.compositeSkinFile);
+    const IniFile skin(m_paths.compositeSkinFile);
     QCOMPARE(Dialog().size(), QSize(560, 436)); // the background picture's size
     for (const CompositeControl& control : CompositeControls()) {
         const QByteArray key =
@@ -344,7 +344,7 @@ void AssignmentDialogTest::placementBesideTheKey() {
 void AssignmentDialogTest::opensBesideTheClickedKeyOnItsScreen() {
     for (const int button : {kKeyA, kKeyW}) {
         OpenOn(button);
-        const CPngButton* key = m_window->Button(button);
+        const ImageButton* key = m_window->Button(button);
         const QRect keyRect(key->mapToGlobal(QPoint(0, 0)), key->size());
         QCOMPARE(Dialog().pos(),
                  PlaceBeside(keyRect, Dialog().size(), m_window->screen()->availableGeometry()));
@@ -354,7 +354,7 @@ void AssignmentDialogTest::opensBesideTheClickedKeyOnItsScreen() {
 }
 
 void AssignmentDialogTest::theClickedKeyIsHighlightedWhileOpen() {
-    CPngButton* key = m_window->Button(kKeyQ);
+    ImageButton* key = m_window->Button(kKeyQ);
     const QImage normal = key->grab().toImage();
     OpenOn(kKeyQ);
     const QImage highlighted = key->grab().toImage();
@@ -1033,7 +1033,7 @@ void AssignmentDialogTest::screenshotsOfEveryTab() {
     PutMacrosOnTheKeyboard();
     SetEntry(kSlotQ, {.type = KeyFunctionType::SingleKey, .value = 0x011});
     OpenOn(kKeyQ);
-    const QRect page = SkinRectOf(CIniFile(m_paths.compositeSkinFile), u"CONTROL_MASK");
+    const QRect page = SkinRectOf(IniFile(m_paths.compositeSkinFile), u"CONTROL_MASK");
     QList<QImage> pages;
     for (const CompositeTabButton& tab : CompositeTabButtons()) {
         Dialog().Button(tab.id)->click();

@@ -56,7 +56,7 @@ std::set<int> Union(std::initializer_list<std::set<int>> groups) {
     return all;
 }
 
-int ButtonNamed(const CTavrikDlg& window, const QString& name) {
+int ButtonNamed(const MainWindow& window, const QString& name) {
     for (const KeyButton& key : KeyButtons()) {
         if (window.Button(key.controlId)->accessibleName() == name)
             return key.controlId;
@@ -216,7 +216,7 @@ void LightingPanelTest::eachEffectShowsItsControls() {
     // An effect outside 1..10 leaves the list without a selection.
     QCOMPARE(Panel().EffectList().currentIndex() >= 0, IsEffect(effect));
     // Effect 5 takes the speed up to the brightness row.
-    const CIniFile skin(m_rig->Paths().mainSkinFile);
+    const IniFile skin(m_rig->Paths().mainSkinFile);
     const SkinRect speed = ReadSkinRect(
         skin, u"BUTTONINFO", effect == 5 ? u"CONTROL_FYSDSLIDER2" : u"CONTROL_FYSDSLIDER");
     QCOMPARE(Panel().SpeedSlider().geometry(), QRect(speed.x, speed.y, speed.width, speed.height));
@@ -306,7 +306,7 @@ void LightingPanelTest::paintingKeysInThePerKeyEffect() {
         return firmware.Memory().lighting[lighting_byte::kEffect];
     }),
              kPerKeyEffect);
-    CTavrikDlg& window = m_rig->Window();
+    MainWindow& window = m_rig->Window();
     const int keyB = ButtonNamed(window, QStringLiteral("B"));
     QVERIFY(keyB != 0);
     Click(Panel().Widget(kLightTool));
@@ -339,7 +339,7 @@ void LightingPanelTest::paintingKeysInThePerKeyEffect() {
 void LightingPanelTest::allLitAndAllDark() {
     TurnModeOn();
     ChooseEffect(kPerKeyEffect);
-    CTavrikDlg& window = m_rig->Window();
+    MainWindow& window = m_rig->Window();
     const auto colours = [this] {
         return Keyboard().WithFirmware(
             [](emu::KeyboardFirmware& firmware) { return firmware.Memory().colours; });

@@ -142,7 +142,7 @@ private:
     std::unique_ptr<ProcessState> m_state;
     std::unique_ptr<InstanceServer> m_server;
     std::unique_ptr<KeyboardEditor> m_editor;
-    std::unique_ptr<CTavrikDlg> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void MainWindowTest::init() {
@@ -166,9 +166,9 @@ void MainWindowTest::Start(bool plugged, bool notAccessible) {
                                         m_messages << question;
                                         return m_answer;
                                     }});
-    m_window = std::make_unique<CTavrikDlg>(*m_state, m_paths, *m_server, *m_editor,
+    m_window = std::make_unique<MainWindow>(*m_state, m_paths, *m_server, *m_editor,
                                             SettingsFile(SettingsFilePath(documents)));
-    m_window->InitDialog();
+    m_window->PrepareOpening();
     m_editor->Start();
     QTRY_VERIFY(m_window->IsReady());
     if (plugged)
@@ -178,7 +178,7 @@ void MainWindowTest::Start(bool plugged, bool notAccessible) {
 void MainWindowTest::WaitForAttach() {
     QTRY_COMPARE(m_editor->KeyboardCount(), 1);
     Drain();
-    QCOMPARE(m_window->TrayIcon().IconId(), 141);
+    QCOMPARE(m_window->Tray().IconId(), 141);
 }
 
 void MainWindowTest::Drain() {
@@ -207,13 +207,13 @@ void MainWindowTest::cleanup() {
 }
 
 void MainWindowTest::keyButtonsSitWhereTheSkinPutsThem() {
-    const CIniFile skin(m_paths.mainSkinFile);
+    const IniFile skin(m_paths.mainSkinFile);
     QCOMPARE(m_window->size(), QSize(1160, 620));
     for (const KeyButton& key : KeyButtons()) {
         const std::u16string skinKey = KeyButtonSkinKey(key.scan);
         const QByteArray name = QString::fromStdU16String(skinKey).toLatin1();
         const SkinRect rect = ReadSkinRect(skin, u"BUTTONINFO", skinKey);
-        const CPngButton* button = m_window->Button(key.controlId);
+        const ImageButton* button = m_window->Button(key.controlId);
         QVERIFY2(button != nullptr, name.constData());
         QVERIFY2(!IsUnplacedRect(rect),
                  name.constData()); // the drawn skin places every key of the table
@@ -240,7 +240,7 @@ void MainWindowTest::everyButtonHasAnAccessibleName() {
 }
 
 void MainWindowTest::trayMenuItemsAndDefault() {
-    QMenu& menu = m_window->TrayIcon().Menu();
+    QMenu& menu = m_window->Tray().Menu();
     const QList<QAction*> items = menu.actions();
     QCOMPARE(items.size(), 4);
     const QStringList texts = {QStringLiteral("打开(&O)"), QStringLiteral("停止正在播放的宏(&S)"),
@@ -260,9 +260,9 @@ void MainWindowTest::trayMenuItemsAndDefault() {
 
 void MainWindowTest::startWithoutKeyboardNeverShowsTheWindow() {
     Start(false);
-    QCOMPARE(m_window->TrayIcon().IconId(), 128);
+    QCOMPARE(m_window->Tray().IconId(), 128);
     QCOMPARE(m_window->Button(1005)->text(), QStringLiteral("<默认情景模式>"));
-    m_window->TrayIcon().RunFirstItem(); // what a double click does
+    m_window->Tray().RunFirstItem(); // what a double click does
     QVERIFY(m_window->isHidden());
     QMessageBox* message = m_window->NoKeyboardMessage();
     QVERIFY(message != nullptr);
@@ -277,9 +277,9 @@ void MainWindowTest::startWithoutKeyboardNeverShowsTheWindow() {
 
 void MainWindowTest::keyboardThatMayNotBeOpenedIsExplained() {
     Start(false, true);
-    QCOMPARE(m_window->TrayIcon().ToolTip(),
+    QCOMPARE(m_window->Tray().ToolTip(),
              QStringLiteral("游戏键盘：键盘已连接，但当前用户无权打开它"));
-    m_window->TrayIcon().RunFirstItem();
+    m_window->Tray().RunFirstItem();
     QVERIFY(m_window->isHidden());
     QMessageBox* message = m_window->NoKeyboardMessage();
     QVERIFY(message != nullptr);
@@ -298,10 +298,10 @@ void MainWindowTest::keyboardThatMayNotBeOpenedIsExplained() {
     // The rule is installed and the keyboard plugged in again.
     m_keyboard->SetNotAccessible(false);
     m_editor->RecheckKeyboardAccess();
-    QCOMPARE(m_window->TrayIcon().ToolTip(), QStringLiteral("游戏键盘：未检测到键盘"));
+    QCOMPARE(m_window->Tray().ToolTip(), QStringLiteral("游戏键盘：未检测到键盘"));
     Keyboard().Plug();
     WaitForAttach();
-    m_window->TrayIcon().RunFirstItem();
+    m_window->Tray().RunFirstItem();
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->NoKeyboardMessage() == nullptr);
 }
@@ -318,23 +318,23 @@ void MainWindowTest::openWithKeyboardShowsTheWindow() {
 
 void MainWindowTest::trayStateChangesTheIcon() {
     m_window->SetTrayState(1, 0);
-    QCOMPARE(m_window->TrayIcon().IconId(), 142);
+    QCOMPARE(m_window->Tray().IconId(), 142);
     m_window->SetTrayState(0, 0);
-    QCOMPARE(m_window->TrayIcon().IconId(), 141);
+    QCOMPARE(m_window->Tray().IconId(), 141);
     m_window->SetTrayState(0, 128);
-    QCOMPARE(m_window->TrayIcon().IconId(), 128);
+    QCOMPARE(m_window->Tray().IconId(), 128);
 }
 
 void MainWindowTest::exitRemovesTheIconOnce() {
-    QSignalSpy finished(m_window.get(), &CTavrikDlg::exitFinished);
+    QSignalSpy finished(m_window.get(), &MainWindow::exitFinished);
     QVERIFY(m_state->namedEvents != nullptr);
-    m_window->TrayIcon().Menu().actions().last()->trigger(); // "退出(&x)"
+    m_window->Tray().Menu().actions().last()->trigger(); // "退出(&x)"
     QCOMPARE(finished.count(), 1);
-    QVERIFY(!m_window->TrayIcon().IsEnabled());
-    QCOMPARE(m_window->TrayIcon().IconId(), 0);
+    QVERIFY(!m_window->Tray().IsEnabled());
+    QCOMPARE(m_window->Tray().IconId(), 0);
     QCOMPARE(m_state->namedEvents->OpenCount(), 0);
     QVERIFY(!m_window->IsInitialised()); // the face was released
-    QVERIFY(!m_window->TrayIcon().SetIcon(141));
+    QVERIFY(!m_window->Tray().SetIcon(141));
     QCOMPARE(m_editor->KeyboardCount(), 0);                 // the device link has stopped
     m_window->HandleInstanceCommand(InstanceCommand::Kill); // a second exit does nothing
     QCOMPARE(finished.count(), 1);
@@ -397,7 +397,7 @@ void MainWindowTest::helpWithoutABrowserSaysWhereItIs() {
 }
 
 void MainWindowTest::keyClickOpensTheAssignmentOnItsSlot() {
-    QSignalSpy requested(m_window.get(), &CTavrikDlg::assignmentRequested);
+    QSignalSpy requested(m_window.get(), &MainWindow::assignmentRequested);
     m_window->Open();
     QTest::mouseClick(m_window->Button(kKeyA), Qt::LeftButton);
     QTest::mouseClick(m_window->Button(1007), Qt::LeftButton); // the macro button
@@ -415,7 +415,7 @@ void MainWindowTest::assignedKeysCarryTheirMarkAndDescription() {
     QTRY_COMPARE(m_editor->KeyboardCount(), 0);
     Keyboard().Plug();
     WaitForAttach();
-    const CPngButton* a = m_window->Button(kKeyA);
+    const ImageButton* a = m_window->Button(kKeyA);
     QCOMPARE(a->CurrentLook(), ButtonLook::Lit);
     QVERIFY2(a->TooltipText().startsWith(QStringLiteral("A按键，设定为: ")),
              qPrintable(a->TooltipText()));
@@ -648,7 +648,7 @@ void MainWindowTest::unplugWhileShownHidesTheWindow() {
     QVERIFY(m_window->isVisible());
     Keyboard().Unplug();
     QTRY_VERIFY(m_window->isHidden());
-    QTRY_COMPARE(m_window->TrayIcon().IconId(), 128);
+    QTRY_COMPARE(m_window->Tray().IconId(), 128);
 }
 
 void MainWindowTest::bankToggleOnTheKeyboardRemarksTheGKeys() {
@@ -672,9 +672,9 @@ void MainWindowTest::bankToggleOnTheKeyboardRemarksTheGKeys() {
 
 void MainWindowTest::macroPlayOnTheKeyboardShowsItsIcon() {
     Keyboard().SendConsumerEvent(static_cast<uint16_t>(ConsumerEventCode::MacroStarted));
-    QTRY_COMPARE(m_window->TrayIcon().IconId(), 142);
+    QTRY_COMPARE(m_window->Tray().IconId(), 142);
     Keyboard().SendConsumerEvent(static_cast<uint16_t>(ConsumerEventCode::MacroStopped));
-    QTRY_COMPARE(m_window->TrayIcon().IconId(), 141);
+    QTRY_COMPARE(m_window->Tray().IconId(), 141);
 }
 
 void MainWindowTest::lightingChangeOnTheKeyboardIsReadAgain() {

@@ -43,7 +43,7 @@ emu::KeyboardMemory MemoryOf(EmulatedHidBridge& keyboard) {
     return keyboard.WithFirmware([](emu::KeyboardFirmware& firmware) { return firmware.Memory(); });
 }
 
-QRect SkinRectOf(const CIniFile& skin, std::u16string_view key) {
+QRect SkinRectOf(const IniFile& skin, std::u16string_view key) {
     const SkinRect rect = ReadSkinRect(skin, u"BUTTONINFO", key);
     return {rect.x, rect.y, rect.width, rect.height};
 }
@@ -229,7 +229,7 @@ void ProfileManagerTest::controlsSitWhereTheSkinPutsThem() {
     QFETCH(int, id);
     QFETCH(QString, key);
     QFETCH(QString, caption);
-    const CIniFile skin(m_paths.profileSkinFile);
+    const IniFile skin(m_paths.profileSkinFile);
     QCOMPARE(m_dialog->size(), QSize(520, 404)); // the background picture's size
     QCOMPARE(m_dialog->windowModality(), Qt::WindowModal);
     const std::u16string skinKey = key.toStdU16String();

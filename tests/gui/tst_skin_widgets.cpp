@@ -1,12 +1,12 @@
 // The skinned dialog base and the image button on the offscreen platform, with pictures made
 // by the test so that every pixel can be checked.
 
-#include "skin/base_dialog.h"
 #include "skin/dialog_face.h"
+#include "skin/image_button.h"
 #include "skin/panel_pictures.h"
-#include "skin/png_button.h"
 #include "skin/skin_names.h"
 #include "skin/skin_placement.h"
+#include "skin/skinned_dialog.h"
 #include "temp_folder.h"
 
 #include <QEnterEvent>
@@ -119,8 +119,8 @@ void SkinWidgetsTest::placedButtonShowsItsRegionOfEachStatePicture() {
 
     QWidget face;
     face.resize(kFace);
-    CPngButton button(&face);
-    PlaceImageButton(button, CIniFile(app / "Skins/Profile.ini"), skin::kButtonInfo, u"CONTROL_OK",
+    ImageButton button(&face);
+    PlaceImageButton(button, IniFile(app / "Skins/Profile.ini"), skin::kButtonInfo, u"CONTROL_OK",
                      loaded.images);
     QCOMPARE(button.geometry(), QRect(10, 20, 80, 24));
     QVERIFY(button.isEnabled());
@@ -149,7 +149,7 @@ void SkinWidgetsTest::highlightShowsTheHoverPictureAsNormal() {
     }
     QWidget face;
     face.resize(kFace);
-    CPngButton button(&face);
+    ImageButton button(&face);
     button.setGeometry(10, 20, 80, 24);
     button.SetImages({10, 20}, {surfaces[0], surfaces[1], surfaces[0], surfaces[0], surfaces[2]});
     const QRect region(10, 20, 80, 24);
@@ -170,11 +170,11 @@ void SkinWidgetsTest::buttonLeftAtOneOneIsDisabled() {
     const SkinSurface* surface = SharedSkinSurface(app.Path(), "normal.jpg");
     QVERIFY(surface != nullptr);
     const StateImages images{surface, surface, surface, surface, surface};
-    const CIniFile ini(app / "Main.ini");
+    const IniFile ini(app / "Main.ini");
     QWidget face;
-    CPngButton unplaced(&face);
-    CPngButton placed(&face);
-    CPngButton missing(&face);
+    ImageButton unplaced(&face);
+    ImageButton placed(&face);
+    ImageButton missing(&face);
     PlaceImageButton(unplaced, ini, skin::kButtonInfo, u"FUNC_ADD", images);
     PlaceImageButton(placed, ini, skin::kButtonInfo, u"FUNC_LOAD", images);
     PlaceImageButton(missing, ini, skin::kButtonInfo, u"FUNC_DELETE", images);
@@ -195,7 +195,7 @@ void SkinWidgetsTest::tintTurnsWhiteIntoTheColourAndKeepsBlack() {
     }
     normal.setPixel(30, 10, qRgb(0x80, 0x40, 0xFF)); // a grey-ish pixel keeps only its red
     const SkinSurface surface(normal);
-    CPngButton button;
+    ImageButton button;
     button.setGeometry(20, 0, 120, 40);
     button.SetImages(QPoint(20, 0), {&surface, &surface, &surface, &surface, &surface});
     button.SetTint(QColor(255, 0, 0), true);
@@ -216,7 +216,7 @@ void SkinWidgetsTest::checkImagesIgnoreHoverAndPressed() {
     const SkinSurface uncheckedSurface(unchecked);
     const QImage checked = PatternPicture(5);
     const SkinSurface checkedSurface(checked);
-    CPngButton button;
+    ImageButton button;
     button.setGeometry(30, 40, 50, 30);
     button.SetImages(QPoint(30, 40), {&normal, &over, &downSurface, &normal, &normal});
     button.SetCheckImages(&uncheckedSurface, &checkedSurface, true, true);
@@ -232,8 +232,8 @@ void SkinWidgetsTest::checkImagesIgnoreHoverAndPressed() {
 void SkinWidgetsTest::tooltipOnHoverOnlyWithText() {
     QWidget face;
     face.resize(kFace);
-    CPngButton withText(&face);
-    CPngButton withoutText(&face);
+    ImageButton withText(&face);
+    ImageButton withoutText(&face);
     // Away from the pointer, which the offscreen screen keeps at its corner.
     face.move(300, 300);
     withText.setGeometry(100, 50, 40, 40);
@@ -255,7 +255,7 @@ void SkinWidgetsTest::tooltipOnHoverOnlyWithText() {
 
 void SkinWidgetsTest::doubleClickCountsAsSecondClick() {
     QWidget face;
-    CPngButton button(&face);
+    ImageButton button(&face);
     button.setGeometry(0, 0, 40, 20);
     face.show();
     QVERIFY(QTest::qWaitForWindowExposed(&face));
@@ -274,11 +274,11 @@ void SkinWidgetsTest::doubleClickCountsAsSecondClick() {
 
 void SkinWidgetsTest::afterDrawCallbackSaysWhetherNormalWasDrawn() {
     const SkinSurface picture(PatternPicture(6));
-    CPngButton button;
+    ImageButton button;
     button.resize(30, 30);
     button.SetImages(QPoint(0, 0), {&picture, &picture, &picture, &picture, &picture});
     std::vector<bool> calls;
-    button.SetDrawCallback([&](CPngButton& drawn, bool normalShown) {
+    button.SetDrawCallback([&](ImageButton& drawn, bool normalShown) {
         QCOMPARE(&drawn, &button);
         calls.push_back(normalShown);
     });
@@ -292,7 +292,7 @@ void SkinWidgetsTest::captionIsDrawnInItsColour() {
     QImage blackPicture(kFace, QImage::Format_RGB32);
     blackPicture.fill(Qt::black);
     const SkinSurface black(blackPicture);
-    CPngButton button;
+    ImageButton button;
     button.resize(120, 40);
     button.setText(QStringLiteral("确定 OK"));
     button.SetImages(QPoint(0, 0), {&black, &black, &black, &black, &black});
@@ -326,8 +326,8 @@ void SkinWidgetsTest::dialogWithoutMaskIsShapedByItsBackground() {
     background.setPixel(0, 39, qRgb(255, 255, 254)); // one almost-white pixel counts as window
     SavePicture(background, skins / "face.jpg");
 
-    CBaseDialog dialog(skins / "Dialog.ini", skins.Path());
-    dialog.InitDialog();
+    SkinnedDialog dialog(skins / "Dialog.ini", skins.Path());
+    dialog.PrepareOpening();
     QVERIFY(dialog.IsInitialised());
     QCOMPARE(dialog.size(), QSize(60, 40));
     const QRegion expected = QRegion(10, 5, 30, 20) + QRegion(0, 39, 1, 1);
@@ -343,8 +343,8 @@ void SkinWidgetsTest::allWhiteMaskGivesEmptyShape() {
     white.fill(Qt::white);
     SavePicture(white, skins / "mask.bmp");
 
-    CBaseDialog dialog(skins / "Dialog.ini", skins.Path());
-    dialog.InitDialog();
+    SkinnedDialog dialog(skins / "Dialog.ini", skins.Path());
+    dialog.PrepareOpening();
     QVERIFY(dialog.Shape().isEmpty());
     QVERIFY(!dialog.mask().isEmpty());
     QVERIFY(dialog.mask().intersected(dialog.rect()).isEmpty()); // nothing of the face shows
@@ -366,13 +366,13 @@ void SkinWidgetsTest::missingPicturesAreReported() {
     };
     for (const Case& c : cases) {
         std::filesystem::path failed;
-        const CIniFile ini(skins.Write("Dialog.ini", c.skin));
+        const IniFile ini(skins.Write("Dialog.ini", c.skin));
         QVERIFY(!LoadDialogFace(ini, skins.Path(), failed).has_value());
         QCOMPARE(QString::fromStdString(failed.string()),
                  QString::fromStdString(c.failed.string()));
     }
     std::filesystem::path failed;
-    const CIniFile ini(skins.Write("Dialog.ini", "[screen]\nmain=face.jpg\n"));
+    const IniFile ini(skins.Write("Dialog.ini", "[screen]\nmain=face.jpg\n"));
     QVERIFY(LoadDialogFace(ini, skins.Path(), failed).has_value());
 }
 
@@ -380,7 +380,7 @@ void SkinWidgetsTest::okAndCancelReleaseThePictures() {
     testing::TempFolder skins;
     skins.Write("Dialog.ini", "[SCREEN]\nMain=face.jpg\n");
     SavePicture(PatternPicture(2), skins / "face.jpg");
-    CBaseDialog dialog(skins / "Dialog.ini", skins.Path());
+    SkinnedDialog dialog(skins / "Dialog.ini", skins.Path());
     dialog.show();
     QVERIFY(dialog.IsInitialised());
     dialog.accept();
@@ -396,7 +396,7 @@ void SkinWidgetsTest::openDialogDrawsItsFaceAfterLettingItGo() {
     skins.Write("Dialog.ini", "[SCREEN]\nMain=face.jpg\n");
     const QImage face = PatternPicture(5);
     SavePicture(face, skins / "face.jpg");
-    CBaseDialog dialog(skins / "Dialog.ini", skins.Path());
+    SkinnedDialog dialog(skins / "Dialog.ini", skins.Path());
     dialog.show();
     QCOMPARE(Grab(dialog), face);
     QTest::qWait(2 * kWholePictureIdleMs); // the decoded face has been let go by now
@@ -407,7 +407,7 @@ void SkinWidgetsTest::dialogIsDraggedByItsFace() {
     testing::TempFolder skins;
     skins.Write("Dialog.ini", "[SCREEN]\nMain=face.jpg\n");
     SavePicture(PatternPicture(3), skins / "face.jpg");
-    CBaseDialog dialog(skins / "Dialog.ini", skins.Path());
+    SkinnedDialog dialog(skins / "Dialog.ini", skins.Path());
     dialog.move(100, 100);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -19,9 +19,7 @@ class TrayIconTest : public QObject {
 private:
     const std::filesystem::path m_iconFolder = std::filesystem::path(TAVRIK_BIN_DIR) / "icons";
 
-    static QSystemTrayIcon* ShownIcon(CTrayIcon& tray) {
-        return tray.findChild<QSystemTrayIcon*>();
-    }
+    static QSystemTrayIcon* ShownIcon(TrayIcon& tray) { return tray.findChild<QSystemTrayIcon*>(); }
 
 private slots:
     void activationRunsTheFirstItem_data() {
@@ -39,9 +37,9 @@ private slots:
     void activationRunsTheFirstItem() {
         QFETCH(QSystemTrayIcon::ActivationReason, reason);
         QFETCH(QList<int>, commands);
-        CTrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder);
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
-        QSignalSpy chosen(&tray, &CTrayIcon::commandChosen);
+        QSignalSpy chosen(&tray, &TrayIcon::commandChosen);
         QSystemTrayIcon* icon = ShownIcon(tray);
         QVERIFY(icon != nullptr);
 
@@ -54,9 +52,9 @@ private slots:
     }
 
     void menuItemsRunTheirCommands() {
-        CTrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder);
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
-        QSignalSpy chosen(&tray, &CTrayIcon::commandChosen);
+        QSignalSpy chosen(&tray, &TrayIcon::commandChosen);
         QCOMPARE(ShownIcon(tray)->contextMenu(), &tray.Menu());
         QCOMPARE(tray.Menu().defaultAction(), tray.Menu().actions().constFirst());
         for (QAction* action : tray.Menu().actions())
@@ -83,7 +81,7 @@ private slots:
     void tooltipSaysTheStateInWords() {
         QFETCH(int, iconId);
         QFETCH(QString, tooltip);
-        CTrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder);
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
         QVERIFY(tray.SetIcon(iconId));
         QCOMPARE(tray.ToolTip(), tooltip);
@@ -94,7 +92,7 @@ private slots:
     // Plugging, unplugging and macros played, many times over, show each state's icon as the one
     // icon loaded for it: one that Qt has seen before (its cache key), never a new one.
     void eachStateIconIsLoadedOnce() {
-        CTrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder);
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
         QSystemTrayIcon* icon = ShownIcon(tray);
         std::map<int, qint64> loaded{{kIconNoKeyboard, icon->icon().cacheKey()}};
@@ -115,7 +113,7 @@ private slots:
     }
 
     void removedIconIsGoneForGood() {
-        CTrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder);
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconKeyboardAttached));
         QCOMPARE(tray.ToolTip(), QStringLiteral("游戏键盘：键盘已连接"));
         QVERIFY(tray.Remove());

@@ -60,10 +60,10 @@ private:
     void Redo() { Press(Qt::Key_Y, Qt::ControlModifier); }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers);
     void Apply();
-    CPngButton& Q() { return *Window().Button(kKeyQ); }
+    ImageButton& Q() { return *Window().Button(kKeyQ); }
     bool ApplyEnabled() { return Window().Button(kMainApply)->isEnabled(); }
     KeyFunctionEntry QOnKeyboard() { return FunctionOnKeyboard(m_rig->Keyboard(), 0, kSlotQ); }
-    CTavrikDlg& Window() { return m_rig->Window(); }
+    MainWindow& Window() { return m_rig->Window(); }
     AssignmentDialog& Dialog() { return Window().Assignment(); }
 
     std::unique_ptr<test::MainWindowRig> m_rig;

@@ -51,7 +51,7 @@ TEST(SettingsFile, WithoutTheTavrikFolderReadsDefaultsWhateverWasChosen) {
 // defaults at once and is left as it is.
 TEST(SettingsFile, WhatIsNoSettingsFileReadsDefaultsAndIsLeftAlone) {
     TempFolder folder;
-    for (const test::OddFile& odd : test::MakeOddFiles(folder.Path(), CIniFile::kMaxFileSize + 1)) {
+    for (const test::OddFile& odd : test::MakeOddFiles(folder.Path(), IniFile::kMaxFileSize + 1)) {
         SCOPED_TRACE(odd.what);
         const auto type = std::filesystem::symlink_status(odd.path).type();
         const SettingsFile settings(odd.path);

@@ -12,11 +12,11 @@
 #include "profile/settings_file.h"
 #include "profile/storage_paths.h"
 #include "session/session_documents.h"
-#include "skin/base_dialog.h"
 #include "skin/panel_pictures.h"
 #include "skin/skin_names.h"
 #include "skin/skin_placement.h"
 #include "skin/skin_texts.h"
+#include "skin/skinned_dialog.h"
 #include "transport/backend_selection.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ QTreeWidget::indicator:checked, QCheckBox::indicator:checked { background: #22d3
     border-color: #22d3ee; }
 )";
 
-QLabel* Picture(QWidget* parent, const QPixmap& pixmap, const CIniFile& skin,
+QLabel* Picture(QWidget* parent, const QPixmap& pixmap, const IniFile& skin,
                 std::u16string_view key) {
     auto* label = new QLabel(parent);
     label->setPixmap(pixmap);
@@ -61,7 +61,7 @@ QLabel* Picture(QWidget* parent, const QPixmap& pixmap, const CIniFile& skin,
     return label;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const CIniFile& skin,
+QLabel* Caption(QWidget* parent, const QString& text, const IniFile& skin,
                 std::u16string_view key) {
     auto* label = new QLabel(text, parent);
     PlaceControl(*label, skin, skin::kButtonInfo, key);
@@ -81,8 +81,8 @@ QTreeWidget* List(QWidget* parent, const QStringList& columns,
 }
 
 // The lighting panel as it looks with effect 1 chosen in edit mode.
-void AddLightingPanel(CTavrikDlg& window, const AppPaths& paths) {
-    const CIniFile& skin = window.Skin();
+void AddLightingPanel(MainWindow& window, const AppPaths& paths) {
+    const IniFile& skin = window.Skin();
     const PanelPictures pictures(paths.skinFolder);
     Caption(&window, QStringLiteral("灯光"), skin, u"CONTROL_DENGSTATIC");
     Picture(&window, pictures.Picture("dengdown.bmp"), skin, u"CONTROL_DENGSELECT");
@@ -110,9 +110,9 @@ int ShowMain(const AppPaths& paths) {
     KeyboardEditor editor(OpenBridge({DeviceChoice::Kind::Demo, {}}, &error),
                           StoragePathsIn(documents.Folder()), {},
                           {[](const QString&) {}, [](const QString&) { return false; }});
-    CTavrikDlg window(state, paths, notListening, editor,
+    MainWindow window(state, paths, notListening, editor,
                       SettingsFile(SettingsFilePath(documents.Folder())));
-    window.InitDialog();
+    window.PrepareOpening();
     editor.Start();
     AddLightingPanel(window, paths);
     window.Button(1147)->SetLit(true); // report rate 1
@@ -128,12 +128,12 @@ int ShowMain(const AppPaths& paths) {
     return QApplication::exec();
 }
 
-std::vector<CPngButton*> PlaceButtons(CBaseDialog& dialog,
-                                      std::initializer_list<std::u16string_view> keys,
-                                      const StateImages& images) {
-    std::vector<CPngButton*> buttons;
+std::vector<ImageButton*> PlaceButtons(SkinnedDialog& dialog,
+                                       std::initializer_list<std::u16string_view> keys,
+                                       const StateImages& images) {
+    std::vector<ImageButton*> buttons;
     for (std::u16string_view key : keys) {
-        buttons.push_back(new CPngButton(&dialog));
+        buttons.push_back(new ImageButton(&dialog));
         PlaceImageButton(*buttons.back(), dialog.Skin(), skin::kButtonInfo, key, images);
     }
     return buttons;
@@ -150,8 +150,8 @@ StateImages Images(const AppPaths& paths, const skin::StatePictures& pictures) {
 }
 
 int ShowProfile(const AppPaths& paths) {
-    CBaseDialog dialog(paths.profileSkinFile, paths.skinFolder);
-    dialog.InitDialog();
+    SkinnedDialog dialog(paths.profileSkinFile, paths.skinFolder);
+    dialog.PrepareOpening();
     const StateImages images = Images(paths, skin::kProfilePictures);
     PlaceButtons(dialog,
                  {u"CONTROL_OK", u"CONTROL_CANCEL", u"FUNC_ADD", u"FUNC_LOAD", u"FUNC_DELETE",
@@ -176,21 +176,21 @@ int ShowProfile(const AppPaths& paths) {
 }
 
 int ShowComposite(const AppPaths& paths, bool macroPage) {
-    CBaseDialog dialog(paths.compositeSkinFile, paths.skinFolder);
-    dialog.InitDialog();
+    SkinnedDialog dialog(paths.compositeSkinFile, paths.skinFolder);
+    dialog.PrepareOpening();
     const StateImages keySet = Images(paths, skin::kKeyPictures);
     const StateImages page = Images(paths, macroPage ? skin::kMacroPictures : skin::kKeyPictures);
     // Title and page area are disabled buttons showing their set's disabled picture.
-    for (CPngButton* surface : PlaceButtons(dialog, {u"CONTROL_TITLE", u"CONTROL_MASK"}, page)) {
+    for (ImageButton* surface : PlaceButtons(dialog, {u"CONTROL_TITLE", u"CONTROL_MASK"}, page)) {
         surface->setEnabled(false);
     }
-    const std::vector<CPngButton*> tabs = PlaceButtons(
+    const std::vector<ImageButton*> tabs = PlaceButtons(
         dialog, {u"CONTROL_KEY", u"CONTROL_MACRO", u"CONTROL_MEDIA", u"CONTROL_FUNCTION"}, keySet);
     PlaceButtons(dialog, {u"CONTROL_CLEAR", u"CONTROL_OK", u"CONTROL_CANCEL", u"CONTROL2_APPLY"},
                  keySet);
     // The tab in force shows its selected look.
     tabs[macroPage ? 1 : 0]->setDown(true);
-    const CIniFile& skin = dialog.Skin();
+    const IniFile& skin = dialog.Skin();
     if (!macroPage) {
         PlaceButtons(dialog, {u"CONTROL_OSK"}, keySet);
         auto* key = new QLineEdit(QStringLiteral("Caps Lock"), &dialog);

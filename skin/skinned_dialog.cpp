@@ -1,4 +1,4 @@
-#include "skin/base_dialog.h"
+#include "skin/skinned_dialog.h"
 
 #include "skin/dialog_face.h"
 #include "skin/skin_failure.h"
@@ -10,8 +10,8 @@
 
 namespace tavrik {
 
-CBaseDialog::CBaseDialog(std::filesystem::path skinFile, std::filesystem::path skinFolder,
-                         QWidget* parent)
+SkinnedDialog::SkinnedDialog(std::filesystem::path skinFile, std::filesystem::path skinFolder,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_skinFolder(std::move(skinFolder))
     , m_skin(std::move(skinFile)) {
@@ -24,18 +24,18 @@ CBaseDialog::CBaseDialog(std::filesystem::path skinFile, std::filesystem::path s
     }
 }
 
-bool CBaseDialog::WindowShapesWork() {
+bool SkinnedDialog::WindowShapesWork() {
     // Wayland has no window shapes: the compositor takes only the window's transparency.
     return QGuiApplication::platformName() != QStringLiteral("wayland");
 }
 
-void CBaseDialog::InitDialog() {
+void SkinnedDialog::PrepareOpening() {
     if (!IsInitialised()) {
-        OnInitDialog();
+        SetUpOpening();
     }
 }
 
-void CBaseDialog::OnInitDialog() {
+void SkinnedDialog::SetUpOpening() {
     std::filesystem::path failed;
     std::optional<DialogFace> face = LoadDialogFace(m_skin, m_skinFolder, failed);
     if (!face) {
@@ -46,7 +46,7 @@ void CBaseDialog::OnInitDialog() {
     ApplyShape(face->mask);
 }
 
-void CBaseDialog::ApplyShape(const QImage& mask) {
+void SkinnedDialog::ApplyShape(const QImage& mask) {
     m_shape = ShapeFromMask(mask);
     if (m_shape.isEmpty()) {
         // Qt reads an empty mask as "no mask"; a region off the face hides the whole window, as
@@ -57,26 +57,26 @@ void CBaseDialog::ApplyShape(const QImage& mask) {
     }
 }
 
-void CBaseDialog::ReleasePictures() {
+void SkinnedDialog::ReleasePictures() {
     m_face.reset();
 }
 
-void CBaseDialog::accept() {
+void SkinnedDialog::accept() {
     ReleasePictures();
     QDialog::accept();
 }
 
-void CBaseDialog::reject() {
+void SkinnedDialog::reject() {
     ReleasePictures();
     QDialog::reject();
 }
 
-void CBaseDialog::showEvent(QShowEvent* event) {
-    InitDialog();
+void SkinnedDialog::showEvent(QShowEvent* event) {
+    PrepareOpening();
     QDialog::showEvent(event);
 }
 
-void CBaseDialog::paintEvent(QPaintEvent*) {
+void SkinnedDialog::paintEvent(QPaintEvent*) {
     if (m_face == nullptr) {
         return;
     }
@@ -87,7 +87,7 @@ void CBaseDialog::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, m_face->Whole());
 }
 
-void CBaseDialog::mousePressEvent(QMouseEvent* event) {
+void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QDialog::mousePressEvent(event);
         return;
@@ -100,7 +100,7 @@ void CBaseDialog::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CBaseDialog::mouseMoveEvent(QMouseEvent* event) {
+void SkinnedDialog::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragGrab && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - *m_dragGrab);
         event->accept();
@@ -109,7 +109,7 @@ void CBaseDialog::mouseMoveEvent(QMouseEvent* event) {
     QDialog::mouseMoveEvent(event);
 }
 
-void CBaseDialog::mouseReleaseEvent(QMouseEvent* event) {
+void SkinnedDialog::mouseReleaseEvent(QMouseEvent* event) {
     m_dragGrab.reset();
     QDialog::mouseReleaseEvent(event);
 }

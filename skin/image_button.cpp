@@ -1,4 +1,4 @@
-#include "skin/png_button.h"
+#include "skin/image_button.h"
 
 #include "skin/caption_layout.h"
 #include "skin/focus_frame.h"
@@ -10,7 +10,7 @@
 
 namespace tavrik {
 
-CPngButton::CPngButton(QWidget* parent)
+ImageButton::ImageButton(QWidget* parent)
     : QAbstractButton(parent) {
     // The face is always drawn whole from the pictures: never erase it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,7 +18,7 @@ CPngButton::CPngButton(QWidget* parent)
     setMouseTracking(true);
 }
 
-void CPngButton::SetImages(QPoint offset, const StateImages& images, bool redraw) {
+void ImageButton::SetImages(QPoint offset, const StateImages& images, bool redraw) {
     m_offset = offset;
     m_images = images;
     m_hover = false;
@@ -26,15 +26,15 @@ void CPngButton::SetImages(QPoint offset, const StateImages& images, bool redraw
     Redraw(redraw);
 }
 
-void CPngButton::SetStateImages(const StateImages& images, bool redraw) {
+void ImageButton::SetStateImages(const StateImages& images, bool redraw) {
     m_images = images;
     m_hover = false;
     setDown(false);
     Redraw(redraw);
 }
 
-void CPngButton::SetCheckImages(const SkinSurface* unchecked, const SkinSurface* checked,
-                                bool enabled, bool isChecked, bool redraw) {
+void ImageButton::SetCheckImages(const SkinSurface* unchecked, const SkinSurface* checked,
+                                 bool enabled, bool isChecked, bool redraw) {
     m_uncheckedImage = unchecked;
     m_checkedImage = checked;
     m_checkMode = enabled;
@@ -42,24 +42,24 @@ void CPngButton::SetCheckImages(const SkinSurface* unchecked, const SkinSurface*
     Redraw(redraw);
 }
 
-void CPngButton::SetLit(bool on, bool redraw) {
+void ImageButton::SetLit(bool on, bool redraw) {
     m_lit = on;
     Redraw(redraw);
 }
 
-void CPngButton::SetHighlighted(bool on) {
+void ImageButton::SetHighlighted(bool on) {
     m_highlighted = on;
     Redraw(true);
 }
 
-void CPngButton::SetTint(QColor colour, bool on) {
+void ImageButton::SetTint(QColor colour, bool on) {
     m_tintColour = colour;
     m_tint = on;
     Redraw(true);
 }
 
-void CPngButton::SetTextStyle(bool enabled, int pointSize, const QString& face, QColor colour,
-                              Qt::Alignment format) {
+void ImageButton::SetTextStyle(bool enabled, int pointSize, const QString& face, QColor colour,
+                               Qt::Alignment format) {
     m_textEnabled = enabled;
     m_textPointSize = pointSize;
     m_textFace = face;
@@ -68,13 +68,13 @@ void CPngButton::SetTextStyle(bool enabled, int pointSize, const QString& face, 
     Redraw(true);
 }
 
-void CPngButton::SetTextAngle(int escapementTenths, bool rotated) {
+void ImageButton::SetTextAngle(int escapementTenths, bool rotated) {
     m_escapement = escapementTenths;
     m_rotated = rotated;
     Redraw(true);
 }
 
-void CPngButton::SetTooltip(const QString& text, bool activate) {
+void ImageButton::SetTooltip(const QString& text, bool activate) {
     m_tooltipText = text;
     m_tooltipActive = activate;
     if (text.isEmpty() && QToolTip::isVisible()) {
@@ -82,7 +82,7 @@ void CPngButton::SetTooltip(const QString& text, bool activate) {
     }
 }
 
-ButtonLook CPngButton::CurrentLook() const {
+ButtonLook ImageButton::CurrentLook() const {
     return ChooseButtonLook({.enabled = isEnabled(),
                              .checkMode = m_checkMode,
                              .checked = m_checked,
@@ -91,7 +91,7 @@ ButtonLook CPngButton::CurrentLook() const {
                              .lit = m_lit});
 }
 
-const SkinSurface* CPngButton::ImageFor(ButtonLook look) const {
+const SkinSurface* ImageButton::ImageFor(ButtonLook look) const {
     switch (look) {
     case ButtonLook::Disabled:
         return m_images.disabled;
@@ -111,7 +111,7 @@ const SkinSurface* CPngButton::ImageFor(ButtonLook look) const {
     return m_highlighted ? m_images.hover : m_images.normal;
 }
 
-QImage CPngButton::TintedFace() const {
+QImage ImageButton::TintedFace() const {
     QImage face(size(), QImage::Format_RGB32);
     face.fill(Qt::black);
     if (m_images.normal != nullptr) {
@@ -127,7 +127,7 @@ QImage CPngButton::TintedFace() const {
     return face;
 }
 
-void CPngButton::paintEvent(QPaintEvent*) {
+void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const ButtonLook look = CurrentLook();
     if (m_tint) {
@@ -152,14 +152,14 @@ void CPngButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void CPngButton::SetCornerMark(QColor colour) {
+void ImageButton::SetCornerMark(QColor colour) {
     if (colour == m_cornerMark)
         return;
     m_cornerMark = colour;
     update();
 }
 
-void CPngButton::DrawCornerMark(QPainter& painter) const {
+void ImageButton::DrawCornerMark(QPainter& painter) const {
     // Inside the rounded corner of a key cap, large enough to see at a glance, small enough to
     // leave the legend free.
     constexpr int kInset = 3;
@@ -174,7 +174,7 @@ void CPngButton::DrawCornerMark(QPainter& painter) const {
     painter.restore();
 }
 
-void CPngButton::DrawCaption(QPainter& painter) const {
+void ImageButton::DrawCaption(QPainter& painter) const {
     QFont font(m_textFace);
     // The point size is turned into pixels at the screen's logical resolution.
     font.setPixelSize(std::max(1, m_textPointSize * logicalDpiY() / 72));
@@ -194,7 +194,7 @@ void CPngButton::DrawCaption(QPainter& painter) const {
     painter.drawText(0, 0, text());
 }
 
-void CPngButton::BeginHover() {
+void ImageButton::BeginHover() {
     m_hover = true;
     update();
     if (m_tooltipActive && !m_tooltipText.isEmpty()) {
@@ -202,19 +202,19 @@ void CPngButton::BeginHover() {
     }
 }
 
-void CPngButton::enterEvent(QEnterEvent* event) {
+void ImageButton::enterEvent(QEnterEvent* event) {
     BeginHover();
     QAbstractButton::enterEvent(event);
 }
 
-void CPngButton::mouseMoveEvent(QMouseEvent* event) {
+void ImageButton::mouseMoveEvent(QMouseEvent* event) {
     if (!m_hover) {
         BeginHover();
     }
     QAbstractButton::mouseMoveEvent(event);
 }
 
-void CPngButton::leaveEvent(QEvent* event) {
+void ImageButton::leaveEvent(QEvent* event) {
     m_hover = false;
     update();
     if (!m_tooltipText.isEmpty()) {
@@ -223,7 +223,7 @@ void CPngButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
-void CPngButton::Redraw(bool redraw) {
+void ImageButton::Redraw(bool redraw) {
     if (redraw) {
         update();
     }

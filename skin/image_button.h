@@ -1,5 +1,5 @@
 #pragma once
-// CPngButton: a button that shows, for its state, the piece of a whole-dialog picture lying
+// ImageButton: a button that shows, for its state, the piece of a whole-dialog picture lying
 // under it (each state picture is the dialog with every control in that state). It can also
 // show check images, tint its normal picture with a colour, draw a caption (also rotated) and
 // show a tooltip while hovered.
@@ -16,16 +16,16 @@
 
 namespace tavrik {
 
-class CPngButton : public QAbstractButton {
+class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
     // Called after every drawing, with whether the normal picture was the one drawn.
-    using DrawCallback = std::function<void(CPngButton& button, bool normalShown)>;
+    using DrawCallback = std::function<void(ImageButton& button, bool normalShown)>;
 
     // Tooltips are re-created on every hover and stay up to ten times this delay.
     static constexpr int kTooltipDelayMs = 2000;
 
-    explicit CPngButton(QWidget* parent = nullptr);
+    explicit ImageButton(QWidget* parent = nullptr);
 
     // The face starts at `offset` in each state picture; clears hover and pressed.
     void SetImages(QPoint offset, const StateImages& images, bool redraw = true);

@@ -1,5 +1,5 @@
 #pragma once
-// CBaseDialog: the skinned base of every dialog. Its face is the background picture at 1:1,
+// SkinnedDialog: the skinned base of every dialog. Its face is the background picture at 1:1,
 // its size that picture's size, its outline the mask picture's non-white pixels; the user drags
 // it by its face. The pictures are loaded at every opening and released by OK and Cancel; a
 // missing one ends the process (see skin_failure.h). While open, the face picture is decoded
@@ -18,18 +18,18 @@
 
 namespace tavrik {
 
-class CBaseDialog : public QDialog {
+class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
-    CBaseDialog(std::filesystem::path skinFile, std::filesystem::path skinFolder,
-                QWidget* parent = nullptr);
+    SkinnedDialog(std::filesystem::path skinFile, std::filesystem::path skinFolder,
+                  QWidget* parent = nullptr);
 
-    // Runs the opening's initialisation (OnInitDialog) unless it has run since the last
+    // Runs the opening's initialisation (SetUpOpening) unless it has run since the last
     // OK or Cancel. Showing the dialog does it too.
-    void InitDialog();
+    void PrepareOpening();
     bool IsInitialised() const { return m_face != nullptr; }
 
-    const CIniFile& Skin() const { return m_skin; }
+    const IniFile& Skin() const { return m_skin; }
     const std::filesystem::path& SkinFolder() const { return m_skinFolder; }
     // The outline taken from the mask picture (empty for an all-white mask).
     const QRegion& Shape() const { return m_shape; }
@@ -39,7 +39,7 @@ public:
 
 protected:
     // Loads face and outline; derived dialogs place their controls after calling this.
-    virtual void OnInitDialog();
+    virtual void SetUpOpening();
 
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -56,7 +56,7 @@ private:
     static bool WindowShapesWork();
 
     std::filesystem::path m_skinFolder;
-    CIniFile m_skin;
+    IniFile m_skin;
     std::unique_ptr<SkinSurface> m_face;
     QRegion m_shape;
     // Where the face was grabbed when the window system cannot move the window itself.
