@@ -322,9 +322,9 @@ void MainWindow::PlaceButtons() {
         ImageButton* button = &ButtonSlot(control.id);
         PlaceImageButton(*button, Skin(), skin::kButtonInfo, control.skinKey,
                          LooksFor(control.looks));
-        button->SetTooltip(QString::fromStdU16String(std::u16string(control.tooltip)));
-        button->setAccessibleName(QString::fromStdU16String(
-            std::u16string(control.tooltip.empty() ? control.caption : control.tooltip)));
+        button->SetTooltip(QStringView(control.tooltip).toString());
+        button->setAccessibleName(
+            QStringView(control.tooltip.empty() ? control.caption : control.tooltip).toString());
         if (control.alwaysDisabled) {
             button->setEnabled(false);
         }

@@ -30,21 +30,21 @@ KeyFunctionType TypeOfTab(AssignmentTab tab) {
 }
 
 AssignmentState::AssignmentState(const KeyFunctionEntry& edited, bool macroOnly)
-    : type_(macroOnly ? KeyFunctionType::PlayMacro : edited.type)
-    , macroOnly_(macroOnly)
-    , initialValue_(edited.value)
-    , firstMacroVisit_(Tab() != AssignmentTab::Macro) {
+    : m_type(macroOnly ? KeyFunctionType::PlayMacro : edited.type)
+    , m_macroOnly(macroOnly)
+    , m_initialValue(edited.value)
+    , m_firstMacroVisit(Tab() != AssignmentTab::Macro) {
     switch (Tab()) {
     case AssignmentTab::SingleKey:
         // A key sent before, or the key itself kept by a Default entry.
         if (IsValidScan(static_cast<ScanCode>(edited.value)) && edited.value <= 0xFFFF)
-            capturedKey_ = static_cast<ScanCode>(edited.value);
+            m_capturedKey = static_cast<ScanCode>(edited.value);
         break;
     case AssignmentTab::Multimedia:
-        multimediaRow_ = edited.value;
+        m_multimediaRow = edited.value;
         break;
     case AssignmentTab::FunctionKey:
-        functionKeySlot_ = edited.value;
+        m_functionKeySlot = edited.value;
         break;
     case AssignmentTab::Macro:
         break;
@@ -52,69 +52,69 @@ AssignmentState::AssignmentState(const KeyFunctionEntry& edited, bool macroOnly)
 }
 
 bool AssignmentState::IsTabOffered(AssignmentTab tab) const {
-    return !macroOnly_ || tab == AssignmentTab::Macro;
+    return !m_macroOnly || tab == AssignmentTab::Macro;
 }
 
 ScanCode AssignmentState::ShownKey() const {
-    return type_ == KeyFunctionType::SingleKey ? capturedKey_ : ScanCode{0};
+    return m_type == KeyFunctionType::SingleKey ? m_capturedKey : ScanCode{0};
 }
 
 bool AssignmentState::ChooseTab(AssignmentTab tab) {
-    const bool inForce = tab == AssignmentTab::SingleKey ? type_ == KeyFunctionType::Default ||
-                                                               type_ == KeyFunctionType::SingleKey
+    const bool inForce = tab == AssignmentTab::SingleKey ? m_type == KeyFunctionType::Default ||
+                                                               m_type == KeyFunctionType::SingleKey
                                                          : tab == Tab();
     if (inForce || !IsTabOffered(tab))
         return false;
-    type_ = TypeOfTab(tab);
-    modified_ = true;
+    m_type = TypeOfTab(tab);
+    m_modified = true;
     return true;
 }
 
 bool AssignmentState::TakeFirstMacroVisit() {
-    if (!firstMacroVisit_ || Tab() != AssignmentTab::Macro)
+    if (!m_firstMacroVisit || Tab() != AssignmentTab::Macro)
         return false;
-    firstMacroVisit_ = false;
-    return initialValue_ == 0;
+    m_firstMacroVisit = false;
+    return m_initialValue == 0;
 }
 
 void AssignmentState::Clear() {
     if (!IsClearOffered())
         return;
     ChooseTab(AssignmentTab::SingleKey);
-    if (type_ == KeyFunctionType::SingleKey)
-        type_ = KeyFunctionType::Default;
+    if (m_type == KeyFunctionType::SingleKey)
+        m_type = KeyFunctionType::Default;
 }
 
 void AssignmentState::CaptureKey(ScanCode key) {
     if (Tab() != AssignmentTab::SingleKey || key == 0)
         return;
-    capturedKey_ = key;
-    type_ = KeyFunctionType::SingleKey;
-    modified_ = true;
+    m_capturedKey = key;
+    m_type = KeyFunctionType::SingleKey;
+    m_modified = true;
 }
 
 void AssignmentState::ChooseMultimediaRow(uint32_t row) {
-    if (row == multimediaRow_)
+    if (row == m_multimediaRow)
         return;
-    multimediaRow_ = row;
-    modified_ = true;
+    m_multimediaRow = row;
+    m_modified = true;
 }
 
 void AssignmentState::ChooseFunctionKeySlot(uint32_t slot) {
-    if (slot == functionKeySlot_)
+    if (slot == m_functionKeySlot)
         return;
-    functionKeySlot_ = slot;
-    modified_ = true;
+    m_functionKeySlot = slot;
+    m_modified = true;
 }
 
 AssignmentChoice AssignmentState::Choice(std::optional<size_t> currentMacro,
                                          uint16_t loopCount) const {
-    return {.type = type_,
-            .capturedKey = capturedKey_,
+    return {.type = m_type,
+            .capturedKey = m_capturedKey,
             .currentMacro = currentMacro,
             .loopCount = loopCount,
-            .multimediaRow = multimediaRow_,
-            .functionKeySlot = functionKeySlot_};
+            .multimediaRow = m_multimediaRow,
+            .functionKeySlot = m_functionKeySlot};
 }
 
 } // namespace tavrik

@@ -30,19 +30,19 @@ public:
     // button) only the macro tab is offered, whatever the entry holds.
     AssignmentState(const KeyFunctionEntry& edited, bool macroOnly);
 
-    KeyFunctionType Type() const { return type_; }
-    AssignmentTab Tab() const { return TabForType(type_); }
-    bool MacroOnly() const { return macroOnly_; }
+    KeyFunctionType Type() const { return m_type; }
+    AssignmentTab Tab() const { return TabForType(m_type); }
+    bool MacroOnly() const { return m_macroOnly; }
     // The tab buttons and Clear other than the macro tab are closed in macro-only mode.
     bool IsTabOffered(AssignmentTab tab) const;
-    bool IsClearOffered() const { return !macroOnly_; }
+    bool IsClearOffered() const { return !m_macroOnly; }
     // The edited entry's value: the macro tab opens on the macro it plays.
-    uint32_t InitialValue() const { return initialValue_; }
+    uint32_t InitialValue() const { return m_initialValue; }
     // The key the key field names: the captured key while it counts, 0 otherwise.
     ScanCode ShownKey() const;
-    uint32_t MultimediaRow() const { return multimediaRow_; }
-    uint32_t FunctionKeySlot() const { return functionKeySlot_; }
-    bool IsModified() const { return modified_; }
+    uint32_t MultimediaRow() const { return m_multimediaRow; }
+    uint32_t FunctionKeySlot() const { return m_functionKeySlot; }
+    bool IsModified() const { return m_modified; }
 
     // A tab click: nothing when the tab is in force (the single-key tab is for Default and
     // SingleKey) or not offered; otherwise the tab's type is chosen and the dialog is modified.
@@ -59,22 +59,22 @@ public:
     void ChooseMultimediaRow(uint32_t row);
     void ChooseFunctionKeySlot(uint32_t slot);
     // An edit on the macro tab.
-    void MarkModified() { modified_ = true; }
+    void MarkModified() { m_modified = true; }
     // The choice was applied.
-    void ClearModified() { modified_ = false; }
+    void ClearModified() { m_modified = false; }
 
     // What Apply writes, with the macro tab's current macro and its loop-count edit.
     AssignmentChoice Choice(std::optional<size_t> currentMacro, uint16_t loopCount) const;
 
 private:
-    KeyFunctionType type_;
-    bool macroOnly_;
-    uint32_t initialValue_;
-    ScanCode capturedKey_ = 0;
-    uint32_t multimediaRow_ = 0;
-    uint32_t functionKeySlot_ = 0;
-    bool firstMacroVisit_;
-    bool modified_ = false;
+    KeyFunctionType m_type;
+    bool m_macroOnly;
+    uint32_t m_initialValue;
+    ScanCode m_capturedKey = 0;
+    uint32_t m_multimediaRow = 0;
+    uint32_t m_functionKeySlot = 0;
+    bool m_firstMacroVisit;
+    bool m_modified = false;
 };
 
 } // namespace tavrik

@@ -15,8 +15,8 @@ inline constexpr std::string_view kProgramName = "tavrikctl";
 class Console {
 public:
     Console(std::ostream& out, std::ostream& err)
-        : out_(out)
-        , err_(err) {}
+        : m_out(out)
+        , m_err(err) {}
 
     // One line of results; the newline is added.
     void Line(std::string_view line);
@@ -30,9 +30,9 @@ public:
     void SystemMessage(std::u16string_view text);
 
 private:
-    std::mutex mutex_;
-    std::ostream& out_;
-    std::ostream& err_;
+    std::mutex m_mutex;
+    std::ostream& m_out;
+    std::ostream& m_err;
 };
 
 } // namespace tavrik::cli

@@ -3,18 +3,18 @@
 namespace tavrik::cli {
 
 void ConsoleWindow::SetEventSink(EventSink sink) {
-    std::lock_guard lock(mutex_);
-    sink_ = std::move(sink);
+    std::lock_guard lock(m_mutex);
+    m_sink = std::move(sink);
 }
 
 std::vector<std::u16string> ConsoleWindow::TakeMessages() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(messages_, {});
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_messages, {});
 }
 
 void ConsoleWindow::ReloadFromKeyboard() {
-    if (reload_)
-        reload_();
+    if (m_reload)
+        m_reload();
 }
 
 void ConsoleWindow::SetTrayState(int mode, int iconId) {
@@ -38,15 +38,15 @@ void ConsoleWindow::RequestLightingReread() {
 }
 
 void ConsoleWindow::ShowMessage(std::u16string_view text) {
-    console_.SystemMessage(text);
-    std::lock_guard lock(mutex_);
-    messages_.emplace_back(text);
+    m_console.SystemMessage(text);
+    std::lock_guard lock(m_mutex);
+    m_messages.emplace_back(text);
 }
 
 void ConsoleWindow::Emit(KeyboardEvent event) {
-    std::lock_guard lock(mutex_);
-    if (sink_)
-        sink_(event);
+    std::lock_guard lock(m_mutex);
+    if (m_sink)
+        m_sink(event);
 }
 
 } // namespace tavrik::cli

@@ -36,10 +36,10 @@ public:
     using EventSink = std::function<void(const KeyboardEvent&)>;
 
     explicit ConsoleWindow(Console& console)
-        : console_(console) {}
+        : m_console(console) {}
 
     // What a keyboard's arrival does; set before the device link starts.
-    void SetReload(Reload reload) { reload_ = std::move(reload); }
+    void SetReload(Reload reload) { m_reload = std::move(reload); }
     // Where the keyboard's events go from now on; none until set.
     void SetEventSink(EventSink sink);
 
@@ -69,11 +69,11 @@ public:
 private:
     void Emit(KeyboardEvent event);
 
-    Console& console_;
-    Reload reload_;
-    std::mutex mutex_;
-    EventSink sink_;
-    std::vector<std::u16string> messages_;
+    Console& m_console;
+    Reload m_reload;
+    std::mutex m_mutex;
+    EventSink m_sink;
+    std::vector<std::u16string> m_messages;
 };
 
 } // namespace tavrik::cli

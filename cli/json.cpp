@@ -48,12 +48,12 @@ void AppendBreak(std::string& text, bool pretty, int depth) {
 } // namespace
 
 JsonValue& JsonValue::Set(std::string key, JsonValue value) {
-    std::get<Object>(value_).emplace_back(std::move(key), std::move(value));
+    std::get<Object>(m_value).emplace_back(std::move(key), std::move(value));
     return *this;
 }
 
 JsonValue& JsonValue::Append(JsonValue value) {
-    std::get<Array>(value_).push_back(std::move(value));
+    std::get<Array>(m_value).push_back(std::move(value));
     return *this;
 }
 
@@ -64,15 +64,15 @@ std::string JsonValue::Text(bool pretty) const {
 }
 
 void JsonValue::AppendText(std::string& text, bool pretty, int depth) const {
-    if (std::holds_alternative<std::nullptr_t>(value_)) {
+    if (std::holds_alternative<std::nullptr_t>(m_value)) {
         text += "null";
-    } else if (const bool* flag = std::get_if<bool>(&value_)) {
+    } else if (const bool* flag = std::get_if<bool>(&m_value)) {
         text += *flag ? "true" : "false";
-    } else if (const int64_t* number = std::get_if<int64_t>(&value_)) {
+    } else if (const int64_t* number = std::get_if<int64_t>(&m_value)) {
         text += std::to_string(*number);
-    } else if (const std::string* string = std::get_if<std::string>(&value_)) {
+    } else if (const std::string* string = std::get_if<std::string>(&m_value)) {
         AppendQuoted(text, *string);
-    } else if (const Array* array = std::get_if<Array>(&value_)) {
+    } else if (const Array* array = std::get_if<Array>(&m_value)) {
         text.push_back('[');
         for (size_t i = 0; i < array->size(); ++i) {
             text += i > 0 ? "," : "";
@@ -83,7 +83,7 @@ void JsonValue::AppendText(std::string& text, bool pretty, int depth) const {
             AppendBreak(text, pretty, depth);
         text.push_back(']');
     } else {
-        const Object& object = std::get<Object>(value_);
+        const Object& object = std::get<Object>(m_value);
         text.push_back('{');
         for (size_t i = 0; i < object.size(); ++i) {
             text += i > 0 ? "," : "";

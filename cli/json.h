@@ -17,16 +17,16 @@ public:
     using Object = std::vector<std::pair<std::string, JsonValue>>;
 
     JsonValue()
-        : value_(nullptr) {}
+        : m_value(nullptr) {}
     JsonValue(bool value)
-        : value_(value) {}
+        : m_value(value) {}
     template <typename Integer>
     requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue(Integer value)
-        : value_(static_cast<int64_t>(value)) {}
+        : m_value(static_cast<int64_t>(value)) {}
     JsonValue(std::string value)
-        : value_(std::move(value)) {}
+        : m_value(std::move(value)) {}
     JsonValue(const char* value)
-        : value_(std::string(value)) {}
+        : m_value(std::string(value)) {}
 
     static JsonValue MakeArray() { return JsonValue(Array{}); }
     static JsonValue MakeObject() { return JsonValue(Object{}); }
@@ -41,12 +41,12 @@ public:
 
 private:
     explicit JsonValue(Array value)
-        : value_(std::move(value)) {}
+        : m_value(std::move(value)) {}
     explicit JsonValue(Object value)
-        : value_(std::move(value)) {}
+        : m_value(std::move(value)) {}
     void AppendText(std::string& text, bool pretty, int depth) const;
 
-    std::variant<std::nullptr_t, bool, int64_t, std::string, Array, Object> value_;
+    std::variant<std::nullptr_t, bool, int64_t, std::string, Array, Object> m_value;
 };
 
 } // namespace tavrik::cli

@@ -47,41 +47,41 @@ std::unique_ptr<KeyboardSession> KeyboardSession::Start(std::unique_ptr<HidBridg
         documents = std::make_unique<SessionDocuments>(false);
     std::unique_ptr<KeyboardSession> session(
         new KeyboardSession(std::move(bridge), console, std::move(documents)));
-    KeyboardTurn& turn = session->stack_->Turn();
+    KeyboardTurn& turn = session->m_stack->Turn();
     turn.SetWaitLimit(turnWait);
     turn.SetWaitNotice([&console, turnWait](const std::string& holder) {
         console.Error("waiting up to " + std::to_string(turnWait.count()) +
                       " s for the keyboard: it is in use by " +
                       (holder.empty() ? std::string("another program") : holder));
     });
-    session->turn_ = turn.Take();
-    if (!session->turn_) {
+    session->m_turn = turn.Take();
+    if (!session->m_turn) {
         if (error)
-            *error = TurnProblem(session->turn_, turnWait);
+            *error = TurnProblem(session->m_turn, turnWait);
         return nullptr;
     }
-    session->stack_->Start();
-    session->stack_->Link().Presence().WaitUntilHandled();
+    session->m_stack->Start();
+    session->m_stack->Link().Presence().WaitUntilHandled();
     return session;
 }
 
 KeyboardSession::KeyboardSession(std::unique_ptr<HidBridge> bridge, Console& console,
                                  std::unique_ptr<SessionDocuments> documents)
-    : documents_(std::move(documents))
-    , bridge_(std::make_unique<FrameWatch>(std::move(bridge)))
-    , window_(console)
+    : m_documents(std::move(documents))
+    , m_bridge(std::make_unique<FrameWatch>(std::move(bridge)))
+    , m_window(console)
     // The report rate and the lighting edit mode are panel preferences; the command line has
     // no panel.
-    , stack_(std::make_unique<KeyboardStack>(*bridge_, window_, window_,
-                                             StoragePathsIn(documents_->Folder()),
-                                             [] { return LightingPreferences{}; })) {
-    bridge_->FollowWriteChecks(stack_->Commands());
-    window_.SetReload([this] { stack_->ReloadFromKeyboard(); });
+    , m_stack(std::make_unique<KeyboardStack>(*m_bridge, m_window, m_window,
+                                              StoragePathsIn(m_documents->Folder()),
+                                              [] { return LightingPreferences{}; })) {
+    m_bridge->FollowWriteChecks(m_stack->Commands());
+    m_window.SetReload([this] { m_stack->ReloadFromKeyboard(); });
 }
 
 KeyboardSession::~KeyboardSession() {
-    turn_.Release();
-    stack_->StopLink();
+    m_turn.Release();
+    m_stack->StopLink();
 }
 
 } // namespace tavrik::cli

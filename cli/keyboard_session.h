@@ -44,36 +44,36 @@ public:
 
     // Lets other programs have the keyboard between this session's operations (a command that
     // runs on, watching the keyboard's events); each operation then takes its own turn.
-    void ReleaseTurn() { turn_.Release(); }
+    void ReleaseTurn() { m_turn.Release(); }
 
-    int KeyboardCount() { return stack_->KeyboardCount(); }
-    bool KeyboardNotAccessible() const { return bridge_->KeyboardPresentButNotAccessible(); }
-    bool ProfileMirrorsKeyboard() const { return stack_->ProfileMirrorsKeyboard(); }
+    int KeyboardCount() { return m_stack->KeyboardCount(); }
+    bool KeyboardNotAccessible() const { return m_bridge->KeyboardPresentButNotAccessible(); }
+    bool ProfileMirrorsKeyboard() const { return m_stack->ProfileMirrorsKeyboard(); }
 
-    FrameWatch& Watch() { return *bridge_; }
-    DeviceCommands& Commands() { return stack_->Commands(); }
-    KeyboardFacts& Facts() { return stack_->Facts(); }
-    LiveProfile& Profile() { return stack_->Profile(); }
-    ProfileStore& Store() { return stack_->Store(); }
-    ReadRecordingKeyboard& Keyboard() { return stack_->Keyboard(); }
-    ConsoleWindow& Window() { return window_; }
-    KeyboardStack& Stack() { return *stack_; }
+    FrameWatch& Watch() { return *m_bridge; }
+    DeviceCommands& Commands() { return m_stack->Commands(); }
+    KeyboardFacts& Facts() { return m_stack->Facts(); }
+    LiveProfile& Profile() { return m_stack->Profile(); }
+    ProfileStore& Store() { return m_stack->Store(); }
+    ReadRecordingKeyboard& Keyboard() { return m_stack->Keyboard(); }
+    ConsoleWindow& Window() { return m_window; }
+    KeyboardStack& Stack() { return *m_stack; }
 
     template <typename Fn>
     decltype(auto) WithLighting(Fn&& fn) {
-        return stack_->WithLighting(std::forward<Fn>(fn));
+        return m_stack->WithLighting(std::forward<Fn>(fn));
     }
-    DeviceResult LightingReadResult() { return stack_->LightingReadResult(); }
+    DeviceResult LightingReadResult() { return m_stack->LightingReadResult(); }
 
 private:
     KeyboardSession(std::unique_ptr<HidBridge> bridge, Console& console,
                     std::unique_ptr<SessionDocuments> documents);
 
-    std::unique_ptr<SessionDocuments> documents_;
-    std::unique_ptr<FrameWatch> bridge_;
-    ConsoleWindow window_;
-    std::unique_ptr<KeyboardStack> stack_;
-    KeyboardTurn::Hold turn_; // given back before the device link stops
+    std::unique_ptr<SessionDocuments> m_documents;
+    std::unique_ptr<FrameWatch> m_bridge;
+    ConsoleWindow m_window;
+    std::unique_ptr<KeyboardStack> m_stack;
+    KeyboardTurn::Hold m_turn; // given back before the device link stops
 };
 
 } // namespace tavrik::cli

@@ -23,15 +23,15 @@ namespace {
 class CommandPrompts final : public MacroPrompts {
 public:
     CommandPrompts(Console& console, bool agree)
-        : console_(console)
-        , agree_(agree) {}
+        : m_console(console)
+        , m_agree(agree) {}
 
-    void Inform(std::u16string_view text) override { console_.SystemMessage(text); }
-    bool Ask(std::u16string_view) override { return agree_; }
+    void Inform(std::u16string_view text) override { m_console.SystemMessage(text); }
+    bool Ask(std::u16string_view) override { return m_agree; }
 
 private:
-    Console& console_;
-    bool agree_;
+    Console& m_console;
+    bool m_agree;
 };
 
 struct Edit {

@@ -2,7 +2,7 @@
 
 #include "cli/profile_file_check.h"
 #include "files/file_read.h"
-#include "names/profile_text.h"
+#include "profile_text/profile_text.h"
 
 namespace tavrik::cli {
 

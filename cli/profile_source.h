@@ -2,7 +2,7 @@
 // Where import and diff take a profile file (".tvk") or a profile written as text
 // (profile_text.h) from.
 
-#include "names/profile_text_file.h"
+#include "profile_text/profile_text_file.h"
 
 #include <string>
 #include <variant>

@@ -4,9 +4,9 @@
 #include "cli/keyboard_session.h"
 #include "cli/lighting_report.h"
 #include "cli/profile_source.h"
-#include "names/profile_lighting.h"
-#include "names/profile_text.h"
-#include "names/profile_text_diff.h"
+#include "profile_text/profile_lighting.h"
+#include "profile_text/profile_text.h"
+#include "profile_text/profile_text_diff.h"
 #include "session/profile_text_transfer.h"
 
 namespace tavrik::cli {

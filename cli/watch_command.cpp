@@ -20,34 +20,34 @@ namespace {
 class EventQueue {
 public:
     EventQueue()
-        : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+        : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     ~EventQueue() {
-        if (wake_ >= 0)
-            close(wake_);
+        if (m_wake >= 0)
+            close(m_wake);
     }
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
-    int Descriptor() const { return wake_; }
+    int Descriptor() const { return m_wake; }
 
     void Push(const KeyboardEvent& event) {
-        std::lock_guard lock(mutex_);
-        events_.push_back(event);
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = write(m_wake, &one, sizeof one);
     }
 
     std::deque<KeyboardEvent> TakeAll() {
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(wake_, &count, sizeof count);
-        std::lock_guard lock(mutex_);
-        return std::exchange(events_, {});
+        [[maybe_unused]] const ssize_t read = ::read(m_wake, &count, sizeof count);
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_events, {});
     }
 
 private:
-    int wake_;
-    std::mutex mutex_;
-    std::deque<KeyboardEvent> events_;
+    int m_wake;
+    std::mutex m_mutex;
+    std::deque<KeyboardEvent> m_events;
 };
 
 // Closes a descriptor when it goes.

@@ -16,38 +16,38 @@ bool AnswersRequest(std::span<const uint8_t, kFrameSize> request, const uint8_t*
 }
 
 void AnswerSlot::Arm(const ConfigFrame& request, std::span<uint8_t, kFrameSize> buffer) {
-    std::lock_guard lock(mutex_);
-    request_ = request;
-    buffer_ = buffer;
-    deliveredLength_.reset();
-    busy_ = true;
+    std::lock_guard lock(m_mutex);
+    m_request = request;
+    m_buffer = buffer;
+    m_deliveredLength.reset();
+    m_busy = true;
 }
 
 bool AnswerSlot::Deliver(const uint8_t* report, size_t length) {
     {
-        std::lock_guard lock(mutex_);
-        if (!busy_ || deliveredLength_ || !AnswersRequest(request_, report, length))
+        std::lock_guard lock(m_mutex);
+        if (!m_busy || m_deliveredLength || !AnswersRequest(m_request, report, length))
             return false;
         // A longer report (a transport that adds bytes) is cut to the frame.
-        std::memcpy(buffer_.data(), report, buffer_.size());
-        deliveredLength_ = buffer_.size();
+        std::memcpy(m_buffer.data(), report, m_buffer.size());
+        m_deliveredLength = m_buffer.size();
     }
-    delivered_.notify_all();
+    m_delivered.notify_all();
     return true;
 }
 
 std::optional<size_t> AnswerSlot::Await(DeviceClock& clock, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    clock.WaitFor(lock, delivered_, timeout, [this] { return deliveredLength_.has_value(); });
-    busy_ = false;
-    buffer_ = {};
-    return deliveredLength_;
+    std::unique_lock lock(m_mutex);
+    clock.WaitFor(lock, m_delivered, timeout, [this] { return m_deliveredLength.has_value(); });
+    m_busy = false;
+    m_buffer = {};
+    return m_deliveredLength;
 }
 
 void AnswerSlot::Disarm() {
-    std::lock_guard lock(mutex_);
-    busy_ = false;
-    buffer_ = {};
+    std::lock_guard lock(m_mutex);
+    m_busy = false;
+    m_buffer = {};
 }
 
 } // namespace tavrik

@@ -45,12 +45,12 @@ public:
     void Disarm();
 
 private:
-    std::mutex mutex_;
-    std::condition_variable delivered_;
-    ConfigFrame request_{};
-    std::span<uint8_t> buffer_;
-    std::optional<size_t> deliveredLength_;
-    bool busy_ = false;
+    std::mutex m_mutex;
+    std::condition_variable m_delivered;
+    ConfigFrame m_request{};
+    std::span<uint8_t> m_buffer;
+    std::optional<size_t> m_deliveredLength;
+    bool m_busy = false;
 };
 
 } // namespace tavrik

@@ -63,33 +63,33 @@ uint16_t KeyMapBlockAddress(int index) {
 }
 
 DeviceCommands::DeviceCommands(FrameExchange& exchange)
-    : exchange_(exchange) {}
+    : m_exchange(exchange) {}
 
 DeviceResult DeviceCommands::BeginConfiguration() {
-    return SendCommand(exchange_, {command::kBegin, 0, 0});
+    return SendCommand(m_exchange, {command::kBegin, 0, 0});
 }
 
 DeviceResult DeviceCommands::EndConfiguration() {
-    exchange_.Clock().SleepFor(kPauseBeforeEnd);
-    return SendCommand(exchange_, {command::kEnd, 0, 0});
+    m_exchange.Clock().SleepFor(kPauseBeforeEnd);
+    return SendCommand(m_exchange, {command::kEnd, 0, 0});
 }
 
 DeviceResult DeviceCommands::ReadSettings(DeviceSettings& out) {
-    return SendCommand(exchange_, {command::kReadSettings, LengthByte(out.size()), 0}, {}, out);
+    return SendCommand(m_exchange, {command::kReadSettings, LengthByte(out.size()), 0}, {}, out);
 }
 
 DeviceResult DeviceCommands::WriteSettings(const DeviceSettings& settings) {
-    return SendCommand(exchange_, {command::kWriteSettings, LengthByte(settings.size()), 0},
+    return SendCommand(m_exchange, {command::kWriteSettings, LengthByte(settings.size()), 0},
                        settings);
 }
 
 DeviceResult DeviceCommands::ReadLighting(std::span<uint8_t> out, uint16_t address) {
-    return SendCommand(exchange_, {command::kReadLighting, LengthByte(out.size()), address}, {},
+    return SendCommand(m_exchange, {command::kReadLighting, LengthByte(out.size()), address}, {},
                        out);
 }
 
 DeviceResult DeviceCommands::WriteLighting(std::span<const uint8_t> data, uint16_t address) {
-    return SendCommand(exchange_, {command::kWriteLighting, LengthByte(data.size()), address},
+    return SendCommand(m_exchange, {command::kWriteLighting, LengthByte(data.size()), address},
                        data);
 }
 
@@ -97,7 +97,7 @@ DeviceResult DeviceCommands::ReadKeyMapBlock(int index, KeyMapBlock& out) {
     if (!IsBlockIndex(index))
         return DeviceResult::BadBlockIndex;
     const uint16_t address = KeyMapBlockAddress(index);
-    return Remembered(ReadTransfer(exchange_, command::kReadKeyMap, address, out),
+    return Remembered(ReadTransfer(m_exchange, command::kReadKeyMap, address, out),
                       command::kReadKeyMap, address, out);
 }
 
@@ -108,7 +108,7 @@ DeviceResult DeviceCommands::WriteKeyMapBlock(int index, const KeyMapBlock& bloc
 }
 
 DeviceResult DeviceCommands::ReadMacroMemory(std::span<uint8_t> out) {
-    return Remembered(ReadTransfer(exchange_, command::kReadMacroMemory, 0, out),
+    return Remembered(ReadTransfer(m_exchange, command::kReadMacroMemory, 0, out),
                       command::kReadMacroMemory, 0, out);
 }
 
@@ -117,13 +117,13 @@ DeviceResult DeviceCommands::WriteMacroMemory(std::span<const uint8_t> image, ui
 }
 
 DeviceResult DeviceCommands::ReadDefaultLayout(KeyMapBlock& out) {
-    return ReadTransfer(exchange_, command::kReadDefaultLayout, 0, out);
+    return ReadTransfer(m_exchange, command::kReadDefaultLayout, 0, out);
 }
 
 DeviceResult DeviceCommands::ReadKeyColours(uint8_t position, std::span<uint8_t> out) {
     const uint16_t address = ColourAddress(position);
     return Remembered(
-        SendCommand(exchange_, {command::kReadColours, LengthByte(out.size()), address}, {}, out),
+        SendCommand(m_exchange, {command::kReadColours, LengthByte(out.size()), address}, {}, out),
         command::kReadColours, address, out);
 }
 
@@ -135,13 +135,13 @@ DeviceResult DeviceCommands::WriteKeyColours(uint8_t position, std::span<const u
 
 bool DeviceCommands::KnownToHold(uint8_t writeCommand, uint16_t address,
                                  std::span<const uint8_t> bytes) const {
-    return !writeEveryFrame_ && known_.Holds(ReadBackCommandFor(writeCommand), address, bytes);
+    return !m_writeEveryFrame && m_known.Holds(ReadBackCommandFor(writeCommand), address, bytes);
 }
 
 DeviceResult DeviceCommands::ConfirmKnownFrames(std::span<const PlannedWrite> writes) {
-    if (writeEveryFrame_)
+    if (m_writeEveryFrame)
         return DeviceResult::Done;
-    return exchange_.RunBracketed([&] {
+    return m_exchange.RunBracketed([&] {
         std::vector<PlannedWrite> confirmed;
         for (const PlannedWrite& write : writes) {
             for (const PlannedWrite& frame : FramesOf(write)) {
@@ -151,7 +151,7 @@ DeviceResult DeviceCommands::ConfirmKnownFrames(std::span<const PlannedWrite> wr
                 const std::span<uint8_t> held = std::span(buffer).first(frame.bytes.size());
                 const uint8_t read = ReadBackCommandFor(frame.command);
                 const DeviceResult result = Remembered(
-                    ReadTransfer(exchange_, read, frame.address, held), read, frame.address, held);
+                    ReadTransfer(m_exchange, read, frame.address, held), read, frame.address, held);
                 if (result != DeviceResult::Done)
                     return result;
                 if (!std::ranges::equal(held, frame.bytes)) {
@@ -169,30 +169,30 @@ DeviceResult DeviceCommands::ConfirmKnownFrames(std::span<const PlannedWrite> wr
 }
 
 void DeviceCommands::KeepOnly(std::span<const PlannedWrite> sure) {
-    known_.ForgetAll();
+    m_known.ForgetAll();
     for (const PlannedWrite& frame : sure)
-        known_.Learn(ReadBackCommandFor(frame.command), frame.address, frame.bytes);
+        m_known.Learn(ReadBackCommandFor(frame.command), frame.address, frame.bytes);
 }
 
 DeviceResult DeviceCommands::WriteChangedFrames(uint8_t command, uint16_t address,
                                                 std::span<const uint8_t> bytes) {
-    return exchange_.RunBracketed([&] {
+    return m_exchange.RunBracketed([&] {
         std::vector<CommandHeader> sent;
         const FrameChoice sendChanged = [&](const CommandHeader& frame,
                                             std::span<const uint8_t> data) {
             if (KnownToHold(command, frame.address, data))
                 return false;
             // Not known again until it has been read back.
-            known_.Forget(ReadBackCommandFor(command), frame.address, frame.length);
+            m_known.Forget(ReadBackCommandFor(command), frame.address, frame.length);
             sent.push_back(frame);
             return true;
         };
-        DeviceResult result = WriteTransfer(exchange_, command, address, bytes, sendChanged);
+        DeviceResult result = WriteTransfer(m_exchange, command, address, bytes, sendChanged);
         if (result == DeviceResult::Done)
             result = CheckSentFrames(command, address, bytes, sent);
         // A keyboard that refused part of a write, or stored something else, may hold anything.
         if (result != DeviceResult::Done)
-            known_.ForgetAll();
+            m_known.ForgetAll();
         return result;
     });
 }
@@ -200,15 +200,15 @@ DeviceResult DeviceCommands::WriteChangedFrames(uint8_t command, uint16_t addres
 DeviceResult DeviceCommands::CheckSentFrames(uint8_t command, uint16_t address,
                                              std::span<const uint8_t> bytes,
                                              const std::vector<CommandHeader>& sent) {
-    if (!checkWrites_)
+    if (!m_checkWrites)
         return DeviceResult::Done;
     DeviceResult result = DeviceResult::Done;
     for (const FrameRun& frames : ConsecutiveRuns(sent)) {
         const std::span<const uint8_t> run = bytes.subspan(frames.address - address, frames.length);
         const DeviceResult checked =
-            CheckWrittenBytes(exchange_, command, frames.address, run, differingFrames_);
+            CheckWrittenBytes(m_exchange, command, frames.address, run, m_differingFrames);
         if (checked == DeviceResult::Done)
-            known_.Learn(ReadBackCommandFor(command), frames.address, run);
+            m_known.Learn(ReadBackCommandFor(command), frames.address, run);
         else if (checked == DeviceResult::DiffersAfterWrite)
             result = checked; // the other runs are still checked, to name every differing frame
         else
@@ -220,9 +220,9 @@ DeviceResult DeviceCommands::CheckSentFrames(uint8_t command, uint16_t address,
 DeviceResult DeviceCommands::Remembered(DeviceResult read, uint8_t command, uint16_t address,
                                         std::span<const uint8_t> bytes) {
     if (read == DeviceResult::Done)
-        known_.Learn(command, address, bytes);
+        m_known.Learn(command, address, bytes);
     else // a keyboard that fails a read may not hold what was read from it before either
-        known_.ForgetAll();
+        m_known.ForgetAll();
     return read;
 }
 

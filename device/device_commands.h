@@ -69,25 +69,25 @@ public:
     DeviceResult ReadKeyColours(uint8_t position, std::span<uint8_t> out);         // 16 (<= 56)
     DeviceResult WriteKeyColours(uint8_t position, std::span<const uint8_t> data); // 17 (<= 56)
 
-    FrameExchange& Exchange() { return exchange_; }
+    FrameExchange& Exchange() { return m_exchange; }
 
     // Whether the key map, macro memory and key colour writes are read back and compared with
     // what was sent (off by default). A write whose bytes read back differently ends as
     // DiffersAfterWrite, and `listener` (set before any write) hears of each differing frame.
-    void CheckWrites(bool on) { checkWrites_ = on; }
-    bool ChecksWrites() const { return checkWrites_; }
+    void CheckWrites(bool on) { m_checkWrites = on; }
+    bool ChecksWrites() const { return m_checkWrites; }
     void SetDifferingFrameListener(DifferingFrameListener listener) {
-        differingFrames_ = std::move(listener);
+        m_differingFrames = std::move(listener);
     }
 
     // Whether writes send every frame, known or not (off by default).
-    void WriteEveryFrame(bool on) { writeEveryFrame_ = on; }
-    bool WritesEveryFrame() const { return writeEveryFrame_; }
+    void WriteEveryFrame(bool on) { m_writeEveryFrame = on; }
+    bool WritesEveryFrame() const { return m_writeEveryFrame; }
     // Whether `bytes` at `address` of the area `writeCommand` writes are known to be on the
     // keyboard already, so that writing them would send nothing.
     bool KnownToHold(uint8_t writeCommand, uint16_t address, std::span<const uint8_t> bytes) const;
     // Another keyboard may be attached now: nothing it holds is known until read.
-    void ForgetKeyboardMemory() { known_.ForgetAll(); }
+    void ForgetKeyboardMemory() { m_known.ForgetAll(); }
 
     // Makes what is believed of the frames these writes will send true, so that the writes
     // leave exactly their bytes whatever another program did: each frame believed to hold its
@@ -108,11 +108,11 @@ private:
     // Forgets everything but `sure`, frames just read from the keyboard.
     void KeepOnly(std::span<const PlannedWrite> sure);
 
-    FrameExchange& exchange_;
-    std::atomic<bool> checkWrites_{false};
-    std::atomic<bool> writeEveryFrame_{false};
-    DifferingFrameListener differingFrames_;
-    KnownKeyboardMemory known_;
+    FrameExchange& m_exchange;
+    std::atomic<bool> m_checkWrites{false};
+    std::atomic<bool> m_writeEveryFrame{false};
+    DifferingFrameListener m_differingFrames;
+    KnownKeyboardMemory m_known;
 };
 
 } // namespace tavrik

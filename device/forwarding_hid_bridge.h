@@ -11,41 +11,41 @@ namespace tavrik {
 class ForwardingHidBridge : public HidBridge {
 public:
     explicit ForwardingHidBridge(HidBridge& inner)
-        : inner_(inner) {}
+        : m_inner(inner) {}
     // Owns the transport it forwards to.
     explicit ForwardingHidBridge(std::unique_ptr<HidBridge> owned)
-        : owned_(std::move(owned))
-        , inner_(*owned_) {}
+        : m_owned(std::move(owned))
+        , m_inner(*m_owned) {}
 
     int32_t RequestGetDeviceCount(const UnitDescriptor& unit, uint32_t check) override {
-        return inner_.RequestGetDeviceCount(unit, check);
+        return m_inner.RequestGetDeviceCount(unit, check);
     }
     int32_t RequestAsyncRead(const UnitDescriptor& unit, const UnitCallback* callback, UnitTag tag,
                              uint32_t check, uint32_t* requestId) override {
-        return inner_.RequestAsyncRead(unit, callback, tag, check, requestId);
+        return m_inner.RequestAsyncRead(unit, callback, tag, check, requestId);
     }
     int32_t DeleteRequestFromUnitId(uint32_t requestId) override {
-        return inner_.DeleteRequestFromUnitId(requestId);
+        return m_inner.DeleteRequestFromUnitId(requestId);
     }
     int32_t RequestWriteOne(const UnitDescriptor& unit, std::span<const uint8_t> report,
                             uint32_t check) override {
-        return inner_.RequestWriteOne(unit, report, check);
+        return m_inner.RequestWriteOne(unit, report, check);
     }
     int32_t RequestStatusWrite(const UnitDescriptor& unit, const UnitCallback* callback,
                                UnitTag tag, std::span<const uint8_t> status, uint32_t check,
                                uint32_t* requestId) override {
-        return inner_.RequestStatusWrite(unit, callback, tag, status, check, requestId);
+        return m_inner.RequestStatusWrite(unit, callback, tag, status, check, requestId);
     }
     bool KeyboardPresentButNotAccessible() const override {
-        return inner_.KeyboardPresentButNotAccessible();
+        return m_inner.KeyboardPresentButNotAccessible();
     }
     std::optional<TurnPlace> KeyboardTurnPlace() const override {
-        return inner_.KeyboardTurnPlace();
+        return m_inner.KeyboardTurnPlace();
     }
 
 private:
-    std::unique_ptr<HidBridge> owned_;
-    HidBridge& inner_;
+    std::unique_ptr<HidBridge> m_owned;
+    HidBridge& m_inner;
 };
 
 } // namespace tavrik

@@ -13,32 +13,32 @@ bool IsRefusal(uint8_t status) {
 } // namespace
 
 FrameExchange::Bracket::Bracket(FrameExchange& exchange)
-    : exchange_(exchange)
-    , outermost_(exchange.bracketOwner_.load() != std::this_thread::get_id()) {
+    : m_exchange(exchange)
+    , m_outermost(exchange.m_bracketOwner.load() != std::this_thread::get_id()) {
     // The turn first, then the lock: a thread waiting for another program does not keep this
     // program's other threads from the keyboard they already have.
-    if (outermost_)
-        turn_ = exchange.turn_.Take();
-    exchange.exchangeLock_.lock();
-    if (outermost_) {
-        exchange.bracketOwner_ = std::this_thread::get_id();
-        exchange.turnRefused_ = !turn_;
+    if (m_outermost)
+        m_turn = exchange.m_turn.Take();
+    exchange.m_exchangeLock.lock();
+    if (m_outermost) {
+        exchange.m_bracketOwner = std::this_thread::get_id();
+        exchange.m_turnRefused = !m_turn;
     }
 }
 
 FrameExchange::Bracket::~Bracket() {
-    if (outermost_)
-        exchange_.bracketOwner_ = std::thread::id();
-    exchange_.exchangeLock_.unlock();
+    if (m_outermost)
+        m_exchange.m_bracketOwner = std::thread::id();
+    m_exchange.m_exchangeLock.unlock();
 }
 
 FrameExchange::FrameExchange(HidBridge& bridge, DeviceClock& clock)
-    : bridge_(bridge)
-    , clock_(clock)
-    , turn_([&bridge] { return bridge.KeyboardTurnPlace(); }) {}
+    : m_bridge(bridge)
+    , m_clock(clock)
+    , m_turn([&bridge] { return bridge.KeyboardTurnPlace(); }) {}
 
 bool FrameExchange::KeyboardAttached() {
-    return bridge_.RequestGetDeviceCount(kCtrlUnit, ArgumentCheck(kCtrlUnit, nullptr, 0, {})) > 0;
+    return m_bridge.RequestGetDeviceCount(kCtrlUnit, ArgumentCheck(kCtrlUnit, nullptr, 0, {})) > 0;
 }
 
 DeviceResult FrameExchange::ExchangeFrame(std::span<const uint8_t> request,
@@ -51,19 +51,19 @@ DeviceResult FrameExchange::ExchangeFrame(std::span<const uint8_t> request,
     if (!hold.HasTurn())
         return DeviceResult::KeyboardBusy;
     if (ChangesKeyboardMemory(request[frame::kCommand]))
-        turn_.NoteWrite();
+        m_turn.NoteWrite();
 
     ConfigFrame frame{};
     std::copy_n(request.begin(), std::min(request.size(), kFrameSize), frame.begin());
     const uint32_t check = ArgumentCheck(kCtrlUnit, nullptr, 0, frame);
 
     for (int attempt = 1;; ++attempt) {
-        slot_.Arm(frame, answer);
-        if (bridge_.RequestWriteOne(kCtrlUnit, frame, check) <= 0) {
-            slot_.Disarm();
+        m_slot.Arm(frame, answer);
+        if (m_bridge.RequestWriteOne(kCtrlUnit, frame, check) <= 0) {
+            m_slot.Disarm();
             return DeviceResult::WriteRefused;
         }
-        const std::optional<size_t> delivered = slot_.Await(clock_, kAnswerTimeout);
+        const std::optional<size_t> delivered = m_slot.Await(m_clock, kAnswerTimeout);
         const bool answered = delivered.has_value();
         if (answered && (!IsRefusal(answer[frame::kStatus]) || attempt >= kMaxFrameAttempts)) {
             answerLength = *delivered;
@@ -71,12 +71,12 @@ DeviceResult FrameExchange::ExchangeFrame(std::span<const uint8_t> request,
         }
         if (attempt >= kMaxFrameAttempts)
             return DeviceResult::NoAnswer;
-        clock_.SleepFor(kRetryPause);
+        m_clock.SleepFor(kRetryPause);
     }
 }
 
 void FrameExchange::DeliverAnswer(const uint8_t* report, size_t length) {
-    slot_.Deliver(report, length);
+    m_slot.Deliver(report, length);
 }
 
 } // namespace tavrik

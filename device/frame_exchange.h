@@ -53,8 +53,8 @@ public:
     // no exchange waits, or that do not answer the request it waits on, are dropped.
     void DeliverAnswer(const uint8_t* report, size_t length);
 
-    DeviceClock& Clock() { return clock_; }
-    KeyboardTurn& Turn() { return turn_; }
+    DeviceClock& Clock() { return m_clock; }
+    KeyboardTurn& Turn() { return m_turn; }
 
     // Holds the exchange lock for its lifetime, and the keyboard's turn when it is the thread's
     // outermost one.
@@ -67,12 +67,12 @@ public:
         Bracket& operator=(const Bracket&) = delete;
 
         // False when the outermost Bracket could not have the keyboard's turn.
-        bool HasTurn() const { return !exchange_.turnRefused_; }
+        bool HasTurn() const { return !m_exchange.m_turnRefused; }
 
     private:
-        FrameExchange& exchange_;
-        bool outermost_;
-        KeyboardTurn::Hold turn_;
+        FrameExchange& m_exchange;
+        bool m_outermost;
+        KeyboardTurn::Hold m_turn;
     };
 
     template <typename Operation>
@@ -84,15 +84,15 @@ public:
 private:
     bool KeyboardAttached();
 
-    HidBridge& bridge_;
-    DeviceClock& clock_;
-    KeyboardTurn turn_;
-    std::recursive_mutex exchangeLock_;
+    HidBridge& m_bridge;
+    DeviceClock& m_clock;
+    KeyboardTurn m_turn;
+    std::recursive_mutex m_exchangeLock;
     // The thread inside the outermost Bracket, and whether that Bracket was refused its turn;
     // the flag is used only by that thread, with the exchange lock held.
-    std::atomic<std::thread::id> bracketOwner_{};
-    bool turnRefused_ = false;
-    AnswerSlot slot_;
+    std::atomic<std::thread::id> m_bracketOwner{};
+    bool m_turnRefused = false;
+    AnswerSlot m_slot;
 };
 
 } // namespace tavrik

@@ -74,44 +74,44 @@ std::unique_ptr<HidapiBridge> HidapiBridge::Start(std::unique_ptr<HidPlatform> p
 
 HidapiBridge::HidapiBridge(std::unique_ptr<HidPlatform> platform,
                            std::unique_ptr<HotplugWatch> watch)
-    : platform_(std::move(platform))
-    , watch_(std::move(watch)) {
+    : m_platform(std::move(platform))
+    , m_watch(std::move(watch)) {
     Rescan();
-    hotplugThread_ = std::jthread([this](std::stop_token stop) {
-        while (watch_->Wait() && !stop.stop_requested())
+    m_hotplugThread = std::jthread([this](std::stop_token stop) {
+        while (m_watch->Wait() && !stop.stop_requested())
             Rescan();
     });
 }
 
 HidapiBridge::~HidapiBridge() {
-    hotplugThread_.request_stop();
-    watch_->Wake();
-    hotplugThread_.join();
+    m_hotplugThread.request_stop();
+    m_watch->Wake();
+    m_hotplugThread.join();
     std::vector<std::unique_ptr<OpenNode>> closing;
     {
-        std::lock_guard lock(mutex_);
-        closing.swap(nodes_);
+        std::lock_guard lock(m_mutex);
+        closing.swap(m_nodes);
     }
     closing.clear(); // joins the readers, which may still take the lock
 }
 
 void HidapiBridge::Rescan() {
-    std::lock_guard scan(scanMutex_);
+    std::lock_guard scan(m_scanMutex);
     std::map<std::string, std::vector<HidCollectionInfo>> attached;
-    for (HidCollectionInfo& info : platform_->Enumerate(kKeyboardVendorId, kKeyboardProductId))
+    for (HidCollectionInfo& info : m_platform->Enumerate(kKeyboardVendorId, kKeyboardProductId))
         if (FindKnownUnit(info.usagePage, info.usage))
             attached[info.path].push_back(std::move(info));
 
     std::vector<std::unique_ptr<OpenNode>> closing;
     std::set<std::string> open;
     {
-        std::lock_guard lock(mutex_);
-        const auto gone = std::partition(nodes_.begin(), nodes_.end(), [&](const auto& node) {
+        std::lock_guard lock(m_mutex);
+        const auto gone = std::partition(m_nodes.begin(), m_nodes.end(), [&](const auto& node) {
             return !node->failed && attached.contains(node->path);
         });
-        std::move(gone, nodes_.end(), std::back_inserter(closing));
-        nodes_.erase(gone, nodes_.end());
-        for (const auto& node : nodes_)
+        std::move(gone, m_nodes.end(), std::back_inserter(closing));
+        m_nodes.erase(gone, m_nodes.end());
+        for (const auto& node : m_nodes)
             open.insert(node->path);
     }
     closing.clear(); // joins their readers outside the lock
@@ -130,16 +130,16 @@ void HidapiBridge::Rescan() {
 
     std::vector<std::pair<uint32_t, int32_t>> changes;
     {
-        std::lock_guard lock(mutex_);
-        std::ranges::move(opened, std::back_inserter(nodes_));
-        std::ranges::sort(nodes_, {}, &OpenNode::path);
+        std::lock_guard lock(m_mutex);
+        std::ranges::move(opened, std::back_inserter(m_nodes));
+        std::ranges::sort(m_nodes, {}, &OpenNode::path);
         // A keyboard that arrived or left without being opened leaves the count as it was;
         // the count is told again so that listeners can look whether one may not be opened.
-        const bool accessChanged = inaccessible_.empty() != denied.empty();
-        inaccessible_ = std::move(denied);
-        for (const auto& [id, read] : reads_) {
+        const bool accessChanged = m_inaccessible.empty() != denied.empty();
+        m_inaccessible = std::move(denied);
+        for (const auto& [id, read] : m_reads) {
             const int32_t count = CountLocked(read.unit);
-            if (std::exchange(notifiedCounts_[id], count) != count || accessChanged)
+            if (std::exchange(m_notifiedCounts[id], count) != count || accessChanged)
                 changes.emplace_back(id, count);
         }
     }
@@ -150,14 +150,14 @@ void HidapiBridge::Rescan() {
 std::unique_ptr<HidapiBridge::OpenNode>
 HidapiBridge::OpenKeyboardNode(const std::string& path, const std::vector<HidCollectionInfo>& units,
                                OpenFailure& failure) {
-    OpenedNode opened = platform_->Open(path);
+    OpenedNode opened = m_platform->Open(path);
     failure = opened.failure;
     if (!opened.node)
         return nullptr;
     auto node = std::make_unique<OpenNode>();
     node->path = path;
     node->node = std::move(opened.node);
-    const auto descriptor = platform_->ReportDescriptor(path);
+    const auto descriptor = m_platform->ReportDescriptor(path);
     const auto collections = descriptor ? ParseReportDescriptor(*descriptor)
                                         : std::optional<std::vector<TopLevelCollection>>{};
     for (const HidCollectionInfo& info : units) {
@@ -195,7 +195,7 @@ void HidapiBridge::Route(const OpenNode& node, std::span<const uint8_t> report) 
         return;
     std::vector<uint32_t> reads;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         reads = ReadsOfLocked(unit->known.unit);
     }
     for (const uint32_t id : reads)
@@ -208,33 +208,33 @@ void HidapiBridge::Deliver(uint32_t requestId, NotificationKind kind, uint32_t l
     StandingRead read;
     std::multimap<uint32_t, std::thread::id>::iterator delivery;
     {
-        std::lock_guard lock(mutex_);
-        const auto found = reads_.find(requestId);
-        if (found == reads_.end())
+        std::lock_guard lock(m_mutex);
+        const auto found = m_reads.find(requestId);
+        if (found == m_reads.end())
             return; // deleted since the report came in
         read = found->second;
-        delivery = delivering_.emplace(requestId, std::this_thread::get_id());
+        delivery = m_delivering.emplace(requestId, std::this_thread::get_id());
     }
     UnitNotification notification;
     notification.kind = static_cast<uint32_t>(kind);
     notification.event = {read.tag, lengthOrCount, report};
     (*read.callback)(notification);
     {
-        std::lock_guard lock(mutex_);
-        delivering_.erase(delivery);
+        std::lock_guard lock(m_mutex);
+        m_delivering.erase(delivery);
     }
-    deliveryDone_.notify_all();
+    m_deliveryDone.notify_all();
 }
 
 int32_t HidapiBridge::CountLocked(const UnitDescriptor& unit) const {
     return static_cast<int32_t>(
-        std::ranges::count_if(nodes_, [&](const auto& node) { return node->Serves(unit); }));
+        std::ranges::count_if(m_nodes, [&](const auto& node) { return node->Serves(unit); }));
 }
 
 const HidapiBridge::OpenNode* HidapiBridge::OpenNodeForLocked(const UnitDescriptor& unit) const {
     const auto found =
-        std::ranges::find_if(nodes_, [&](const auto& node) { return node->Serves(unit); });
-    return found == nodes_.end() ? nullptr : found->get();
+        std::ranges::find_if(m_nodes, [&](const auto& node) { return node->Serves(unit); });
+    return found == m_nodes.end() ? nullptr : found->get();
 }
 
 HidNode* HidapiBridge::NodeForLocked(const UnitDescriptor& unit) const {
@@ -244,7 +244,7 @@ HidNode* HidapiBridge::NodeForLocked(const UnitDescriptor& unit) const {
 
 std::vector<uint32_t> HidapiBridge::ReadsOfLocked(const UnitDescriptor& unit) const {
     std::vector<uint32_t> reads;
-    for (const auto& [id, read] : reads_)
+    for (const auto& [id, read] : m_reads)
         if (read.unit == unit)
             reads.push_back(id);
     return reads;
@@ -253,7 +253,7 @@ std::vector<uint32_t> HidapiBridge::ReadsOfLocked(const UnitDescriptor& unit) co
 int32_t HidapiBridge::RequestGetDeviceCount(const UnitDescriptor& unit, uint32_t check) {
     if (check != ArgumentCheck(unit, nullptr, 0, {}))
         return kArgumentCheckRefused;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return CountLocked(unit);
 }
 
@@ -262,10 +262,10 @@ int32_t HidapiBridge::RequestAsyncRead(const UnitDescriptor& unit, const UnitCal
     if (check != ArgumentCheck(unit, callback, TagValue(tag), {}) || callback == nullptr ||
         requestId == nullptr || !IsKnownUnit(unit))
         return kArgumentCheckRefused;
-    std::lock_guard lock(mutex_);
-    const uint32_t id = nextRequestId_++;
-    reads_[id] = {unit, callback, TagValue(tag)};
-    notifiedCounts_[id] = CountLocked(unit);
+    std::lock_guard lock(m_mutex);
+    const uint32_t id = m_nextRequestId++;
+    m_reads[id] = {unit, callback, TagValue(tag)};
+    m_notifiedCounts[id] = CountLocked(unit);
     *requestId = id;
     return 1;
 }
@@ -273,13 +273,13 @@ int32_t HidapiBridge::RequestAsyncRead(const UnitDescriptor& unit, const UnitCal
 int32_t HidapiBridge::DeleteRequestFromUnitId(uint32_t requestId) {
     if (requestId == 0)
         return 1;
-    std::unique_lock lock(mutex_);
-    notifiedCounts_.erase(requestId);
-    const bool deleted = reads_.erase(requestId) > 0;
+    std::unique_lock lock(m_mutex);
+    m_notifiedCounts.erase(requestId);
+    const bool deleted = m_reads.erase(requestId) > 0;
     // A delivery to this read that began before the deletion ends before the caller may let its
     // callback go; a callback deleting its own read does not wait for itself.
-    deliveryDone_.wait(lock, [&] {
-        const auto [first, last] = delivering_.equal_range(requestId);
+    m_deliveryDone.wait(lock, [&] {
+        const auto [first, last] = m_delivering.equal_range(requestId);
         return std::all_of(first, last, [](const auto& delivery) {
             return delivery.second == std::this_thread::get_id();
         });
@@ -292,7 +292,7 @@ int32_t HidapiBridge::RequestWriteOne(const UnitDescriptor& unit, std::span<cons
     if (check != ArgumentCheck(unit, nullptr, 0, report))
         return kArgumentCheckRefused;
     // The lock keeps the node open while it is written to.
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     HidNode* node = NodeForLocked(unit);
     return node == nullptr ? 0 : node->Write(report);
 }
@@ -302,28 +302,28 @@ int32_t HidapiBridge::RequestStatusWrite(const UnitDescriptor& unit, const UnitC
                                          uint32_t check, uint32_t* requestId) {
     if (check != ArgumentCheck(unit, callback, TagValue(tag), status))
         return kArgumentCheckRefused;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (requestId)
-        *requestId = nextRequestId_++;
+        *requestId = m_nextRequestId++;
     HidNode* node = NodeForLocked(unit);
     return node == nullptr ? 0 : node->Write(status);
 }
 
 bool HidapiBridge::KeyboardPresentButNotAccessible() const {
-    std::lock_guard lock(mutex_);
-    return !inaccessible_.empty();
+    std::lock_guard lock(m_mutex);
+    return !m_inaccessible.empty();
 }
 
 std::optional<TurnPlace> HidapiBridge::KeyboardTurnPlace() const {
     std::string path;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         const OpenNode* open = OpenNodeForLocked(kCtrlUnit);
         if (open == nullptr)
             return std::nullopt;
         path = open->path;
     }
-    return platform_->TurnPlaceOf(path);
+    return m_platform->TurnPlaceOf(path);
 }
 
 } // namespace tavrik

@@ -75,19 +75,19 @@ private:
     const OpenNode* OpenNodeForLocked(const UnitDescriptor& unit) const;
     std::vector<uint32_t> ReadsOfLocked(const UnitDescriptor& unit) const;
 
-    std::unique_ptr<HidPlatform> platform_;
-    std::unique_ptr<HotplugWatch> watch_;
-    std::mutex scanMutex_; // one scan at a time
-    mutable std::mutex mutex_;
-    std::vector<std::unique_ptr<OpenNode>> nodes_;
-    std::set<std::string> inaccessible_;
-    std::map<uint32_t, StandingRead> reads_;
-    std::map<uint32_t, int32_t> notifiedCounts_; // per standing read: the last count it was told
+    std::unique_ptr<HidPlatform> m_platform;
+    std::unique_ptr<HotplugWatch> m_watch;
+    std::mutex m_scanMutex; // one scan at a time
+    mutable std::mutex m_mutex;
+    std::vector<std::unique_ptr<OpenNode>> m_nodes;
+    std::set<std::string> m_inaccessible;
+    std::map<uint32_t, StandingRead> m_reads;
+    std::map<uint32_t, int32_t> m_notifiedCounts; // per standing read: the last count it was told
     // The deliveries in progress: which read, on which thread.
-    std::multimap<uint32_t, std::thread::id> delivering_;
-    std::condition_variable deliveryDone_;
-    uint32_t nextRequestId_ = 1;
-    std::jthread hotplugThread_; // last: started once everything it uses exists
+    std::multimap<uint32_t, std::thread::id> m_delivering;
+    std::condition_variable m_deliveryDone;
+    uint32_t m_nextRequestId = 1;
+    std::jthread m_hotplugThread; // last: started once everything it uses exists
 };
 
 } // namespace tavrik

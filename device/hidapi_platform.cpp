@@ -30,25 +30,25 @@ inline constexpr std::streamsize kMaxDescriptorSize = 4096;
 class HidapiNode final : public HidNode {
 public:
     explicit HidapiNode(hid_device* device)
-        : device_(device) {}
-    ~HidapiNode() override { hid_close(device_); }
+        : m_device(device) {}
+    ~HidapiNode() override { hid_close(m_device); }
     HidapiNode(const HidapiNode&) = delete;
     HidapiNode& operator=(const HidapiNode&) = delete;
 
     int Write(std::span<const uint8_t> report) override {
-        return hid_write(device_, report.data(), report.size());
+        return hid_write(m_device, report.data(), report.size());
     }
     // hidapi ends its wait with -1 when a signal handler of the program interrupts it; the node
     // is still there, so that is no report yet rather than a keyboard gone.
     int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override {
         errno = 0;
-        const int length = hid_read_timeout(device_, buffer.data(), buffer.size(),
+        const int length = hid_read_timeout(m_device, buffer.data(), buffer.size(),
                                             static_cast<int>(timeout.count()));
         return length < 0 && errno == EINTR ? 0 : length;
     }
 
 private:
-    hid_device* device_;
+    hid_device* m_device;
 };
 
 // hidapi does not keep the reason an open failed; opening the node once more does.
@@ -128,16 +128,16 @@ public:
     }
 
     ~UdevHotplugWatch() override {
-        if (wake_ >= 0)
-            ::close(wake_);
-        udev_monitor_unref(monitor_);
-        udev_unref(context_);
+        if (m_wake >= 0)
+            ::close(m_wake);
+        udev_monitor_unref(m_monitor);
+        udev_unref(m_context);
     }
     UdevHotplugWatch(const UdevHotplugWatch&) = delete;
     UdevHotplugWatch& operator=(const UdevHotplugWatch&) = delete;
 
     bool Wait() override {
-        pollfd fds[] = {{udev_monitor_get_fd(monitor_), POLLIN, 0}, {wake_, POLLIN, 0}};
+        pollfd fds[] = {{udev_monitor_get_fd(m_monitor), POLLIN, 0}, {m_wake, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR)
@@ -146,7 +146,7 @@ public:
             }
             if (fds[1].revents != 0)
                 return false;
-            if (udev_device* device = udev_monitor_receive_device(monitor_)) {
+            if (udev_device* device = udev_monitor_receive_device(m_monitor)) {
                 udev_device_unref(device);
                 return true;
             }
@@ -155,18 +155,18 @@ public:
 
     void Wake() override {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
     }
 
 private:
     UdevHotplugWatch(udev* context, udev_monitor* monitor, int wake)
-        : context_(context)
-        , monitor_(monitor)
-        , wake_(wake) {}
+        : m_context(context)
+        , m_monitor(monitor)
+        , m_wake(wake) {}
 
-    udev* context_;
-    udev_monitor* monitor_;
-    int wake_;
+    udev* m_context;
+    udev_monitor* m_monitor;
+    int m_wake;
 };
 
 class HidapiPlatform final : public HidPlatform {

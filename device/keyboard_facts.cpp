@@ -5,36 +5,36 @@
 namespace tavrik {
 
 KeyboardFacts::KeyboardFacts()
-    : defaultLayout_(kDefaultLayout) {}
+    : m_defaultLayout(kDefaultLayout) {}
 
 KeyMapBlock KeyboardFacts::DefaultLayout() const {
-    std::lock_guard lock(mutex_);
-    return defaultLayout_;
+    std::lock_guard lock(m_mutex);
+    return m_defaultLayout;
 }
 
 void KeyboardFacts::SetDefaultLayout(const KeyMapBlock& layout) {
-    std::lock_guard lock(mutex_);
-    defaultLayout_ = layout;
+    std::lock_guard lock(m_mutex);
+    m_defaultLayout = layout;
 }
 
 int KeyboardFacts::MacroCapacity() const {
-    std::lock_guard lock(mutex_);
-    return macroCapacity_;
+    std::lock_guard lock(m_mutex);
+    return m_macroCapacity;
 }
 
 void KeyboardFacts::SetMacroCapacity(int bytes) {
-    std::lock_guard lock(mutex_);
-    macroCapacity_ = bytes;
+    std::lock_guard lock(m_mutex);
+    m_macroCapacity = bytes;
 }
 
 int KeyboardFacts::ActiveProfile() const {
-    std::lock_guard lock(mutex_);
-    return activeProfile_;
+    std::lock_guard lock(m_mutex);
+    return m_activeProfile;
 }
 
 void KeyboardFacts::SetActiveProfile(int index) {
-    std::lock_guard lock(mutex_);
-    activeProfile_ = index;
+    std::lock_guard lock(m_mutex);
+    m_activeProfile = index;
 }
 
 void KeyboardFacts::ForgetActiveProfile() {

@@ -30,10 +30,10 @@ public:
     void ForgetActiveProfile();
 
 private:
-    mutable std::mutex mutex_;
-    KeyMapBlock defaultLayout_;
-    int macroCapacity_ = 0;
-    int activeProfile_ = kUnknownProfile;
+    mutable std::mutex m_mutex;
+    KeyMapBlock m_defaultLayout;
+    int m_macroCapacity = 0;
+    int m_activeProfile = kUnknownProfile;
 };
 
 } // namespace tavrik

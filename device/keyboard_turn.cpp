@@ -16,21 +16,21 @@ constexpr std::chrono::milliseconds kRetryInterval{5};
 } // namespace
 
 KeyboardTurn::Hold::Hold(KeyboardTurn* turn, TurnOutcome outcome, std::string problem)
-    : turn_(turn)
-    , outcome_(outcome)
-    , problem_(std::move(problem)) {}
+    : m_turn(turn)
+    , m_outcome(outcome)
+    , m_problem(std::move(problem)) {}
 
 KeyboardTurn::Hold::Hold(Hold&& other) noexcept
-    : turn_(std::exchange(other.turn_, nullptr))
-    , outcome_(other.outcome_)
-    , problem_(std::move(other.problem_)) {}
+    : m_turn(std::exchange(other.m_turn, nullptr))
+    , m_outcome(other.m_outcome)
+    , m_problem(std::move(other.m_problem)) {}
 
 KeyboardTurn::Hold& KeyboardTurn::Hold::operator=(Hold&& other) noexcept {
     if (this != &other) {
         Release();
-        turn_ = std::exchange(other.turn_, nullptr);
-        outcome_ = other.outcome_;
-        problem_ = std::move(other.problem_);
+        m_turn = std::exchange(other.m_turn, nullptr);
+        m_outcome = other.m_outcome;
+        m_problem = std::move(other.m_problem);
     }
     return *this;
 }
@@ -40,20 +40,20 @@ KeyboardTurn::Hold::~Hold() {
 }
 
 void KeyboardTurn::Hold::Release() {
-    if (KeyboardTurn* turn = std::exchange(turn_, nullptr))
+    if (KeyboardTurn* turn = std::exchange(m_turn, nullptr))
         turn->Give();
 }
 
 KeyboardTurn::KeyboardTurn(PlaceSource place)
-    : place_(std::move(place)) {}
+    : m_place(std::move(place)) {}
 
 KeyboardTurn::~KeyboardTurn() = default;
 
 KeyboardTurn::Hold KeyboardTurn::Take() {
     std::optional<std::chrono::milliseconds> limit;
     {
-        std::lock_guard lock(mutex_);
-        limit = waitLimit_;
+        std::lock_guard lock(m_mutex);
+        limit = m_waitLimit;
     }
     return Take(limit);
 }
@@ -67,18 +67,18 @@ KeyboardTurn::Hold KeyboardTurn::Take(std::optional<std::chrono::milliseconds> l
 TurnOutcome KeyboardTurn::Acquire(std::optional<std::chrono::milliseconds> limit,
                                   std::string& problem) {
     {
-        std::lock_guard lock(mutex_);
-        if (cancelled_)
+        std::lock_guard lock(m_mutex);
+        if (m_cancelled)
             return TurnOutcome::Cancelled;
-        if (holds_ > 0) {
-            ++holds_;
+        if (m_holds > 0) {
+            ++m_holds;
             return TurnOutcome::Taken;
         }
     }
-    const std::optional<TurnPlace> place = place_ ? place_() : std::nullopt;
+    const std::optional<TurnPlace> place = m_place ? m_place() : std::nullopt;
     if (!place) { // nobody else can reach this keyboard
-        std::lock_guard lock(mutex_);
-        ++holds_;
+        std::lock_guard lock(m_mutex);
+        ++m_holds;
         return TurnOutcome::Taken;
     }
     std::unique_ptr<TurnLockFile> lockFile = TurnLockFile::Open(*place, &problem);
@@ -88,11 +88,11 @@ TurnOutcome KeyboardTurn::Acquire(std::optional<std::chrono::milliseconds> limit
     bool noticed = false;
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (cancelled_)
+            std::lock_guard lock(m_mutex);
+            if (m_cancelled)
                 return TurnOutcome::Cancelled;
-            if (holds_ > 0) { // another thread of this process took it meanwhile
-                ++holds_;
+            if (m_holds > 0) { // another thread of this process took it meanwhile
+                ++m_holds;
                 return TurnOutcome::Taken;
             }
             if (lockFile->TryLock()) {
@@ -109,8 +109,8 @@ TurnOutcome KeyboardTurn::Acquire(std::optional<std::chrono::milliseconds> limit
             noticed = true;
             WaitNotice notice;
             {
-                std::lock_guard lock(mutex_);
-                notice = notice_;
+                std::lock_guard lock(m_mutex);
+                notice = m_notice;
             }
             if (notice)
                 notice(lockFile->Holder());
@@ -120,76 +120,76 @@ TurnOutcome KeyboardTurn::Acquire(std::optional<std::chrono::milliseconds> limit
 }
 
 void KeyboardTurn::OpenTurnLocked(const TurnPlace& place, std::unique_ptr<TurnLockFile> lock) {
-    lock_ = std::move(lock);
-    generation_ =
+    m_lock = std::move(lock);
+    m_generation =
         place.generationFile.empty() ? nullptr : GenerationFile::Open(place.generationFile);
     const std::optional<uint64_t> generation =
-        generation_ ? generation_->Read() : std::optional<uint64_t>();
+        m_generation ? m_generation->Read() : std::optional<uint64_t>();
     // The first turn on a keyboard has nothing to compare with: what this program believes of
     // it was read in that very turn.
-    const bool sameKeyboard = lastPlace_ == place;
+    const bool sameKeyboard = m_lastPlace == place;
     const bool othersWrote =
-        sameKeyboard && (!generation || !lastGeneration_ || *generation != *lastGeneration_);
-    lastPlace_ = place;
-    lastGeneration_ = generation;
-    wrote_ = false;
-    holds_ = 1;
+        sameKeyboard && (!generation || !m_lastGeneration || *generation != *m_lastGeneration);
+    m_lastPlace = place;
+    m_lastGeneration = generation;
+    m_wrote = false;
+    m_holds = 1;
     if (othersWrote) {
-        ++foreignWrites_;
-        for (const auto& listener : listeners_)
+        ++m_foreignWrites;
+        for (const auto& listener : m_listeners)
             listener();
     }
 }
 
 void KeyboardTurn::Give() {
-    std::lock_guard lock(mutex_);
-    if (holds_ == 0 || --holds_ > 0)
+    std::lock_guard lock(m_mutex);
+    if (m_holds == 0 || --m_holds > 0)
         return;
-    if (wrote_ && generation_) {
-        const uint64_t next = generation_->Read().value_or(0) + 1;
-        lastGeneration_ = generation_->Write(next) ? std::optional(next) : std::nullopt;
+    if (m_wrote && m_generation) {
+        const uint64_t next = m_generation->Read().value_or(0) + 1;
+        m_lastGeneration = m_generation->Write(next) ? std::optional(next) : std::nullopt;
     }
-    wrote_ = false;
-    generation_.reset();
-    lock_.reset(); // closing the lock file lets the next program have its turn
+    m_wrote = false;
+    m_generation.reset();
+    m_lock.reset(); // closing the lock file lets the next program have its turn
 }
 
 void KeyboardTurn::SetWaitLimit(std::optional<std::chrono::milliseconds> limit) {
-    std::lock_guard lock(mutex_);
-    waitLimit_ = limit;
+    std::lock_guard lock(m_mutex);
+    m_waitLimit = limit;
 }
 
 void KeyboardTurn::SetWaitNotice(WaitNotice notice) {
-    std::lock_guard lock(mutex_);
-    notice_ = std::move(notice);
+    std::lock_guard lock(m_mutex);
+    m_notice = std::move(notice);
 }
 
 void KeyboardTurn::AddForeignWriteListener(std::function<void()> listener) {
-    std::lock_guard lock(mutex_);
-    listeners_.push_back(std::move(listener));
+    std::lock_guard lock(m_mutex);
+    m_listeners.push_back(std::move(listener));
 }
 
 void KeyboardTurn::NoteWrite() {
-    std::lock_guard lock(mutex_);
-    if (holds_ > 0)
-        wrote_ = true;
+    std::lock_guard lock(m_mutex);
+    if (m_holds > 0)
+        m_wrote = true;
 }
 
 bool KeyboardTurn::HeldByThisProcess() const {
-    std::lock_guard lock(mutex_);
-    return holds_ > 0;
+    std::lock_guard lock(m_mutex);
+    return m_holds > 0;
 }
 
 bool KeyboardTurn::OthersWroteSinceLastTurn() const {
-    std::lock_guard lock(mutex_);
-    if (holds_ > 0 || !lastPlace_ || !lastGeneration_)
+    std::lock_guard lock(m_mutex);
+    if (m_holds > 0 || !m_lastPlace || !m_lastGeneration)
         return false;
-    const std::optional<uint64_t> now = PeekGeneration(lastPlace_->generationFile);
-    return now && *now != *lastGeneration_;
+    const std::optional<uint64_t> now = PeekGeneration(m_lastPlace->generationFile);
+    return now && *now != *m_lastGeneration;
 }
 
 void KeyboardTurn::Cancel() {
-    cancelled_ = true;
+    m_cancelled = true;
 }
 
 } // namespace tavrik

@@ -62,10 +62,10 @@ public:
         Hold& operator=(Hold&& other) noexcept;
         ~Hold();
 
-        explicit operator bool() const { return outcome_ == TurnOutcome::Taken; }
-        TurnOutcome Outcome() const { return outcome_; }
+        explicit operator bool() const { return m_outcome == TurnOutcome::Taken; }
+        TurnOutcome Outcome() const { return m_outcome; }
         // What held the keyboard (TimedOut), or why the lock could not be taken (Failed).
-        const std::string& Problem() const { return problem_; }
+        const std::string& Problem() const { return m_problem; }
         // Ends the hold early.
         void Release();
 
@@ -73,9 +73,9 @@ public:
         friend class KeyboardTurn;
         Hold(KeyboardTurn* turn, TurnOutcome outcome, std::string problem);
 
-        KeyboardTurn* turn_ = nullptr;
-        TurnOutcome outcome_ = TurnOutcome::Failed;
-        std::string problem_;
+        KeyboardTurn* m_turn = nullptr;
+        TurnOutcome m_outcome = TurnOutcome::Failed;
+        std::string m_problem;
     };
 
     // Waits for the turn up to the wait limit (forever when the limit is nothing). A hold
@@ -93,7 +93,7 @@ public:
     void NoteWrite();
     // How many turns so far found that another program had written: a copy of the keyboard
     // taken when this was n is out of date once it is more.
-    uint64_t ForeignWrites() const { return foreignWrites_.load(); }
+    uint64_t ForeignWrites() const { return m_foreignWrites.load(); }
     bool HeldByThisProcess() const;
     // Whether another program wrote since this one last held the turn, judged without taking
     // it; false when that cannot be known.
@@ -106,19 +106,19 @@ private:
     void OpenTurnLocked(const TurnPlace& place, std::unique_ptr<TurnLockFile> lock);
     void Give();
 
-    PlaceSource place_;
-    mutable std::mutex mutex_;
-    std::optional<std::chrono::milliseconds> waitLimit_{kDefaultTurnWait};
-    WaitNotice notice_;
-    std::vector<std::function<void()>> listeners_;
-    int holds_ = 0;
-    std::unique_ptr<TurnLockFile> lock_;
-    std::unique_ptr<GenerationFile> generation_;
-    std::optional<TurnPlace> lastPlace_;
-    std::optional<uint64_t> lastGeneration_;
-    bool wrote_ = false;
-    std::atomic<uint64_t> foreignWrites_{0};
-    std::atomic<bool> cancelled_{false};
+    PlaceSource m_place;
+    mutable std::mutex m_mutex;
+    std::optional<std::chrono::milliseconds> m_waitLimit{kDefaultTurnWait};
+    WaitNotice m_notice;
+    std::vector<std::function<void()>> m_listeners;
+    int m_holds = 0;
+    std::unique_ptr<TurnLockFile> m_lock;
+    std::unique_ptr<GenerationFile> m_generation;
+    std::optional<TurnPlace> m_lastPlace;
+    std::optional<uint64_t> m_lastGeneration;
+    bool m_wrote = false;
+    std::atomic<uint64_t> m_foreignWrites{0};
+    std::atomic<bool> m_cancelled{false};
 };
 
 } // namespace tavrik

@@ -6,8 +6,8 @@ namespace tavrik {
 
 void KnownKeyboardMemory::Learn(uint8_t readCommand, uint16_t address,
                                 std::span<const uint8_t> bytes) {
-    std::lock_guard lock(mutex_);
-    Area& area = areas_[readCommand];
+    std::lock_guard lock(m_mutex);
+    Area& area = m_areas[readCommand];
     const size_t end = address + bytes.size();
     if (area.bytes.size() < end) {
         area.bytes.resize(end);
@@ -18,9 +18,9 @@ void KnownKeyboardMemory::Learn(uint8_t readCommand, uint16_t address,
 }
 
 void KnownKeyboardMemory::Forget(uint8_t readCommand, uint16_t address, size_t length) {
-    std::lock_guard lock(mutex_);
-    const auto found = areas_.find(readCommand);
-    if (found == areas_.end())
+    std::lock_guard lock(m_mutex);
+    const auto found = m_areas.find(readCommand);
+    if (found == m_areas.end())
         return;
     std::vector<bool>& known = found->second.known;
     const size_t begin = std::min<size_t>(address, known.size());
@@ -30,15 +30,15 @@ void KnownKeyboardMemory::Forget(uint8_t readCommand, uint16_t address, size_t l
 }
 
 void KnownKeyboardMemory::ForgetAll() {
-    std::lock_guard lock(mutex_);
-    areas_.clear();
+    std::lock_guard lock(m_mutex);
+    m_areas.clear();
 }
 
 bool KnownKeyboardMemory::Holds(uint8_t readCommand, uint16_t address,
                                 std::span<const uint8_t> bytes) const {
-    std::lock_guard lock(mutex_);
-    const auto found = areas_.find(readCommand);
-    if (found == areas_.end())
+    std::lock_guard lock(m_mutex);
+    const auto found = m_areas.find(readCommand);
+    if (found == m_areas.end())
         return false;
     const Area& area = found->second;
     const size_t end = address + bytes.size();

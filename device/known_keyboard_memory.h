@@ -29,8 +29,8 @@ private:
         std::vector<bool> known;
     };
 
-    mutable std::mutex mutex_;
-    std::map<uint8_t, Area> areas_;
+    mutable std::mutex m_mutex;
+    std::map<uint8_t, Area> m_areas;
 };
 
 } // namespace tavrik

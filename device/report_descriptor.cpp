@@ -76,8 +76,8 @@ public:
         case ItemType::Global:
             return TakeGlobal(item);
         case ItemType::Local:
-            if (item.tag == kLocalUsage && !usage_)
-                usage_ = item;
+            if (item.tag == kLocalUsage && !m_usage)
+                m_usage = item;
             return true;
         case ItemType::Reserved:
             return true;
@@ -85,22 +85,22 @@ public:
         return true;
     }
 
-    bool Balanced() const { return depth_ == 0; }
-    std::vector<TopLevelCollection> Collections() && { return std::move(collections_); }
+    bool Balanced() const { return m_depth == 0; }
+    std::vector<TopLevelCollection> Collections() && { return std::move(m_collections); }
 
 private:
     bool TakeMain(const Item& item) {
         switch (item.tag) {
         case main_tag::kCollection:
-            if (depth_ == kMaxDepth)
+            if (m_depth == kMaxDepth)
                 return false;
-            if (depth_++ == 0)
-                collections_.push_back({UsagePage(), Usage(), {}});
+            if (m_depth++ == 0)
+                m_collections.push_back({UsagePage(), Usage(), {}});
             break;
         case main_tag::kEndCollection:
-            if (depth_ == 0)
+            if (m_depth == 0)
                 return false;
-            --depth_;
+            --m_depth;
             break;
         case main_tag::kInput:
         case main_tag::kOutput:
@@ -110,28 +110,28 @@ private:
         default:
             break;
         }
-        usage_.reset(); // local items last until the next main item
+        m_usage.reset(); // local items last until the next main item
         return true;
     }
 
     bool TakeGlobal(const Item& item) {
         switch (item.tag) {
         case global_tag::kUsagePage:
-            global_.usagePage = static_cast<uint16_t>(item.data);
+            m_global.usagePage = static_cast<uint16_t>(item.data);
             return true;
         case global_tag::kReportId:
-            global_.reportId = static_cast<uint8_t>(item.data);
+            m_global.reportId = static_cast<uint8_t>(item.data);
             return true;
         case global_tag::kPush:
-            if (stack_.size() == kMaxGlobalStack)
+            if (m_stack.size() == kMaxGlobalStack)
                 return false;
-            stack_.push_back(global_);
+            m_stack.push_back(m_global);
             return true;
         case global_tag::kPop:
-            if (stack_.empty())
+            if (m_stack.empty())
                 return false;
-            global_ = stack_.back();
-            stack_.pop_back();
+            m_global = m_stack.back();
+            m_stack.pop_back();
             return true;
         default:
             return true;
@@ -140,24 +140,24 @@ private:
 
     // A four-byte usage names its own page in the upper half.
     uint16_t UsagePage() const {
-        return usage_ && usage_->size == 4 ? static_cast<uint16_t>(usage_->data >> 16)
-                                           : global_.usagePage;
+        return m_usage && m_usage->size == 4 ? static_cast<uint16_t>(m_usage->data >> 16)
+                                             : m_global.usagePage;
     }
-    uint16_t Usage() const { return usage_ ? static_cast<uint16_t>(usage_->data & 0xFFFF) : 0; }
+    uint16_t Usage() const { return m_usage ? static_cast<uint16_t>(m_usage->data & 0xFFFF) : 0; }
 
     void NoteReport() {
-        if (depth_ == 0 || collections_.empty() || global_.reportId == 0)
+        if (m_depth == 0 || m_collections.empty() || m_global.reportId == 0)
             return;
-        auto& ids = collections_.back().reportIds;
-        if (std::ranges::find(ids, global_.reportId) == ids.end())
-            ids.push_back(global_.reportId);
+        auto& ids = m_collections.back().reportIds;
+        if (std::ranges::find(ids, m_global.reportId) == ids.end())
+            ids.push_back(m_global.reportId);
     }
 
-    GlobalState global_;
-    std::vector<GlobalState> stack_;
-    std::optional<Item> usage_;
-    size_t depth_ = 0;
-    std::vector<TopLevelCollection> collections_;
+    GlobalState m_global;
+    std::vector<GlobalState> m_stack;
+    std::optional<Item> m_usage;
+    size_t m_depth = 0;
+    std::vector<TopLevelCollection> m_collections;
 };
 
 } // namespace

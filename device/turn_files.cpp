@@ -99,25 +99,25 @@ std::unique_ptr<TurnLockFile> TurnLockFile::Open(const TurnPlace& place, std::st
 }
 
 TurnLockFile::TurnLockFile(int fd, dev_t device, ino_t inode)
-    : fd_(fd)
-    , device_(device)
-    , inode_(inode) {}
+    : m_fd(fd)
+    , m_device(device)
+    , m_inode(inode) {}
 
 TurnLockFile::~TurnLockFile() {
-    ::close(fd_); // closing the last descriptor of the open file lets go of its flock
+    ::close(m_fd); // closing the last descriptor of the open file lets go of its flock
 }
 
 bool TurnLockFile::TryLock() {
     int result = 0;
     do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        result = ::flock(m_fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     return result == 0;
 }
 
 std::string TurnLockFile::Holder() const {
     const std::optional<pid_t> pid =
-        FindFlockHolder(ReadProcLocks(), major(device_), minor(device_), inode_, ::getpid());
+        FindFlockHolder(ReadProcLocks(), major(m_device), minor(m_device), m_inode, ::getpid());
     if (!pid)
         return {};
     const std::string name = ProgramName(*pid);
@@ -168,14 +168,14 @@ std::unique_ptr<GenerationFile> GenerationFile::Open(const std::filesystem::path
 }
 
 GenerationFile::GenerationFile(int fd)
-    : fd_(fd) {}
+    : m_fd(fd) {}
 
 GenerationFile::~GenerationFile() {
-    ::close(fd_);
+    ::close(m_fd);
 }
 
 std::optional<uint64_t> GenerationFile::Read() const {
-    return ReadGeneration(fd_);
+    return ReadGeneration(m_fd);
 }
 
 bool GenerationFile::Write(uint64_t generation) {
@@ -184,7 +184,7 @@ bool GenerationFile::Write(uint64_t generation) {
         bytes[i] = static_cast<uint8_t>(generation >> (8 * i));
     ssize_t written = 0;
     do {
-        written = ::pwrite(fd_, bytes.data(), bytes.size(), 0);
+        written = ::pwrite(m_fd, bytes.data(), bytes.size(), 0);
     } while (written < 0 && errno == EINTR);
     return written == static_cast<ssize_t>(bytes.size());
 }

@@ -32,9 +32,9 @@ public:
 private:
     TurnLockFile(int fd, dev_t device, ino_t inode);
 
-    int fd_;
-    dev_t device_;
-    ino_t inode_;
+    int m_fd;
+    dev_t m_device;
+    ino_t m_inode;
 };
 
 // The holder of an exclusive flock on the file (device major:minor, inode) among the lines of
@@ -61,7 +61,7 @@ public:
 private:
     explicit GenerationFile(int fd);
 
-    int fd_;
+    int m_fd;
 };
 
 // The count without taking the turn; nothing when the file is missing or unusable.

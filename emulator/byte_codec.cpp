@@ -22,23 +22,23 @@ uint32_t ByteReader::U32() {
 }
 
 std::span<const uint8_t> ByteReader::Bytes(size_t count) {
-    if (!ok_ || count > bytes_.size() - at_) {
-        ok_ = false;
+    if (!m_ok || count > m_bytes.size() - m_at) {
+        m_ok = false;
         return {};
     }
-    const auto out = bytes_.subspan(at_, count);
-    at_ += count;
+    const auto out = m_bytes.subspan(m_at, count);
+    m_at += count;
     return out;
 }
 
 void ByteReader::Into(std::span<uint8_t> out) {
     const auto in = Bytes(out.size());
-    if (ok_)
+    if (m_ok)
         std::copy(in.begin(), in.end(), out.begin());
 }
 
 std::span<const uint8_t> ByteReader::Rest() {
-    return Bytes(bytes_.size() - at_);
+    return Bytes(m_bytes.size() - m_at);
 }
 
 void ByteWriter::U16(uint16_t value) {

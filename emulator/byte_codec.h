@@ -12,7 +12,7 @@ namespace tavrik::emu {
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> bytes)
-        : bytes_(bytes) {}
+        : m_bytes(bytes) {}
 
     uint8_t U8();
     uint16_t U16();
@@ -23,29 +23,29 @@ public:
     void Into(std::span<uint8_t> out);
     std::span<const uint8_t> Rest();
 
-    bool Ok() const { return ok_; }
-    bool AtEnd() const { return at_ == bytes_.size(); }
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
 
 private:
-    std::span<const uint8_t> bytes_;
-    size_t at_ = 0;
-    bool ok_ = true;
+    std::span<const uint8_t> m_bytes;
+    size_t m_at = 0;
+    bool m_ok = true;
 };
 
 class ByteWriter {
 public:
-    void U8(uint8_t value) { bytes_.push_back(value); }
+    void U8(uint8_t value) { m_bytes.push_back(value); }
     void U16(uint16_t value);
     void U32(uint32_t value);
     void Bytes(std::span<const uint8_t> bytes) {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     }
 
-    const std::vector<uint8_t>& Data() const { return bytes_; }
-    std::vector<uint8_t> Take() { return std::move(bytes_); }
+    const std::vector<uint8_t>& Data() const { return m_bytes; }
+    std::vector<uint8_t> Take() { return std::move(m_bytes); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> m_bytes;
 };
 
 } // namespace tavrik::emu

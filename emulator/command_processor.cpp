@@ -91,7 +91,7 @@ uint8_t CommandProcessor::Execute(KeyboardMemory& memory,
         return kStatusRefusedFF;
     const uint8_t code = request[frame::kCommand];
     if (code == command::kBegin || code == command::kEnd) {
-        inConfiguration_ = code == command::kBegin;
+        m_inConfiguration = code == command::kBegin;
         return kStatusAccepted;
     }
     const auto areaCommand = FindAreaCommand(code);
@@ -119,16 +119,16 @@ uint8_t CommandProcessor::Execute(KeyboardMemory& memory,
         if (areaCommand->area == Area::Colours)
             ClearColourPadding(memory);
     }
-    if (!inConfiguration_)
-        ++writesOutsideBracket_;
+    if (!m_inConfiguration)
+        ++m_writesOutsideBracket;
     return kStatusAccepted;
 }
 
 void CommandProcessor::FlipStoredByte(Area area, uint16_t address,
                                       std::span<uint8_t> stored) const {
-    if (!storedByteFlip_ || storedByteFlip_->area != area || storedByteFlip_->address < address)
+    if (!m_storedByteFlip || m_storedByteFlip->area != area || m_storedByteFlip->address < address)
         return;
-    const size_t at = storedByteFlip_->address - address;
+    const size_t at = m_storedByteFlip->address - address;
     if (at < stored.size())
         stored[at] ^= 0xFF;
 }

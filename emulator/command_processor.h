@@ -37,20 +37,20 @@ public:
     // Between a begin (1) and an end (2). Writes are accepted outside a bracket as well (the
     // program switches profiles with a lone command 4); they are counted so that tests can see
     // them.
-    bool InConfiguration() const { return inConfiguration_; }
-    int WritesOutsideBracket() const { return writesOutsideBracket_; }
-    void Reset() { inConfiguration_ = false; }
+    bool InConfiguration() const { return m_inConfiguration; }
+    int WritesOutsideBracket() const { return m_writesOutsideBracket; }
+    void Reset() { m_inConfiguration = false; }
     // Nothing: every write is stored as sent. Settings writes are never flipped.
-    void SetStoredByteFlip(std::optional<StoredByteFlip> flip) { storedByteFlip_ = flip; }
+    void SetStoredByteFlip(std::optional<StoredByteFlip> flip) { m_storedByteFlip = flip; }
 
 private:
     uint8_t Execute(KeyboardMemory& memory, std::span<const uint8_t, kFrameSize> request,
                     ConfigFrame& answer);
     void FlipStoredByte(Area area, uint16_t address, std::span<uint8_t> stored) const;
 
-    bool inConfiguration_ = false;
-    int writesOutsideBracket_ = 0;
-    std::optional<StoredByteFlip> storedByteFlip_;
+    bool m_inConfiguration = false;
+    int m_writesOutsideBracket = 0;
+    std::optional<StoredByteFlip> m_storedByteFlip;
 };
 
 } // namespace tavrik::emu

@@ -137,12 +137,12 @@ ControlOutcome ControlCommands::Run(const std::vector<std::string>& args) {
 }
 
 ControlOutcome ControlCommands::Plug(const Args&) {
-    bridge_.Plug();
+    m_bridge.Plug();
     return Done();
 }
 
 ControlOutcome ControlCommands::Unplug(const Args&) {
-    bridge_.Unplug();
+    m_bridge.Unplug();
     return Done();
 }
 
@@ -154,9 +154,9 @@ ControlOutcome ControlCommands::Quit(const Args&) {
 
 template <typename Action>
 ControlOutcome ControlCommands::OnAttachedKeyboard(Action action) {
-    if (!bridge_.Plugged())
+    if (!m_bridge.Plugged())
         return Error("the keyboard is unplugged");
-    bridge_.WithFirmware(action);
+    m_bridge.WithFirmware(action);
     return Done();
 }
 
@@ -190,11 +190,11 @@ ControlOutcome ControlCommands::Tap(const Args& args) {
 
 ControlOutcome ControlCommands::Typed(const Args&) {
     return Done(
-        TypedLines(bridge_.WithFirmware([](KeyboardFirmware& f) { return f.TakeTyped(); })));
+        TypedLines(m_bridge.WithFirmware([](KeyboardFirmware& f) { return f.TakeTyped(); })));
 }
 
 ControlOutcome ControlCommands::Frames(const Args&) {
-    return Done(std::to_string(bridge_.FramesReceived()) + "\n");
+    return Done(std::to_string(m_bridge.FramesReceived()) + "\n");
 }
 
 ControlOutcome ControlCommands::Bank(const Args&) {
@@ -216,14 +216,14 @@ ControlOutcome ControlCommands::SetFault(const Args& args) {
     if (*fault == Fault::None) {
         if (args.size() != 1)
             return Error("fault none takes no frame count");
-        bridge_.SetFault(Fault::None, 0);
-        bridge_.WithFirmware([](KeyboardFirmware& f) { f.SetStoredByteFlip(std::nullopt); });
+        m_bridge.SetFault(Fault::None, 0);
+        m_bridge.WithFirmware([](KeyboardFirmware& f) { f.SetStoredByteFlip(std::nullopt); });
         return Done();
     }
     const auto frames = args.size() == 2 ? ParseNumber(args[1], 0, kMaxFaultFrames) : std::nullopt;
     if (!frames)
         return Error("fault " + args[0] + " needs a frame count from 0 to 1000000");
-    bridge_.SetFault(*fault, static_cast<int>(*frames));
+    m_bridge.SetFault(*fault, static_cast<int>(*frames));
     return Done();
 }
 
@@ -232,12 +232,12 @@ ControlOutcome ControlCommands::SetStoredByteFlip(Area area, const Args& args) {
     if (!address)
         return Error("fault " + args[0] + " needs a device address from 0 to 65535");
     const StoredByteFlip flip{area, static_cast<uint16_t>(*address)};
-    bridge_.WithFirmware([flip](KeyboardFirmware& f) { f.SetStoredByteFlip(flip); });
+    m_bridge.WithFirmware([flip](KeyboardFirmware& f) { f.SetStoredByteFlip(flip); });
     return Done();
 }
 
 ControlOutcome ControlCommands::Dump(const Args& args) {
-    const auto bytes = bridge_.WithFirmware(
+    const auto bytes = m_bridge.WithFirmware(
         [&args](KeyboardFirmware& firmware) { return AreaDump(firmware.Memory(), args[0]); });
     if (!bytes)
         return Error("unknown area: " + args[0] +
@@ -247,7 +247,7 @@ ControlOutcome ControlCommands::Dump(const Args& args) {
 
 ControlOutcome ControlCommands::Save(const Args& args) {
     const KeyboardMemory memory =
-        bridge_.WithFirmware([](KeyboardFirmware& firmware) { return firmware.Memory(); });
+        m_bridge.WithFirmware([](KeyboardFirmware& firmware) { return firmware.Memory(); });
     std::string error;
     if (!SaveStateFile(args[0], memory, &error))
         return Error(error);
@@ -259,7 +259,7 @@ ControlOutcome ControlCommands::Load(const Args& args) {
     auto memory = LoadStateFile(args[0], &error);
     if (!memory)
         return Error(error);
-    bridge_.WithFirmware(
+    m_bridge.WithFirmware(
         [&memory](KeyboardFirmware& firmware) { firmware.LoadMemory(std::move(*memory)); });
     return Done();
 }

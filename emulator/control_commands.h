@@ -16,7 +16,7 @@ namespace tavrik::emu {
 class ControlCommands {
 public:
     explicit ControlCommands(EmulatedHidBridge& bridge)
-        : bridge_(bridge) {}
+        : m_bridge(bridge) {}
 
     ControlOutcome Run(const std::vector<std::string>& args);
 
@@ -51,7 +51,7 @@ private:
     ControlOutcome OnAttachedKeyboard(Action action);
     ControlOutcome KeyAction(const Args& args, bool press, bool release);
 
-    EmulatedHidBridge& bridge_;
+    EmulatedHidBridge& m_bridge;
 };
 
 } // namespace tavrik::emu

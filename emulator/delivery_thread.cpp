@@ -3,50 +3,50 @@
 namespace tavrik::emu {
 
 DeliveryThread::DeliveryThread()
-    : thread_([this] { Run(); }) {}
+    : m_thread([this] { Run(); }) {}
 
 DeliveryThread::~DeliveryThread() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    changed_.notify_all();
-    thread_.join();
+    m_changed.notify_all();
+    m_thread.join();
 }
 
 void DeliveryThread::Post(Clock::time_point due, std::function<void()> task) {
     {
-        std::lock_guard lock(mutex_);
-        tasks_.emplace(std::make_pair(due, posted_++), std::move(task));
+        std::lock_guard lock(m_mutex);
+        m_tasks.emplace(std::make_pair(due, m_posted++), std::move(task));
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 void DeliveryThread::WaitIdle() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopping_ || (tasks_.empty() && !running_); });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_stopping || (m_tasks.empty() && !m_running); });
 }
 
 void DeliveryThread::Run() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-        if (tasks_.empty()) {
-            changed_.wait(lock);
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_tasks.empty()) {
+            m_changed.wait(lock);
             continue;
         }
-        const auto due = tasks_.begin()->first.first;
+        const auto due = m_tasks.begin()->first.first;
         if (Clock::now() < due) {
-            changed_.wait_until(lock, due);
+            m_changed.wait_until(lock, due);
             continue;
         }
-        auto task = std::move(tasks_.begin()->second);
-        tasks_.erase(tasks_.begin());
-        running_ = true;
+        auto task = std::move(m_tasks.begin()->second);
+        m_tasks.erase(m_tasks.begin());
+        m_running = true;
         lock.unlock();
         task();
         lock.lock();
-        running_ = false;
-        changed_.notify_all();
+        m_running = false;
+        m_changed.notify_all();
     }
 }
 

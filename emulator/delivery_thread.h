@@ -32,13 +32,13 @@ public:
 private:
     void Run();
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> tasks_;
-    uint64_t posted_ = 0;
-    bool running_ = false; // a task is running right now
-    bool stopping_ = false;
-    std::thread thread_; // last: starts after every member it uses exists
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> m_tasks;
+    uint64_t m_posted = 0;
+    bool m_running = false; // a task is running right now
+    bool m_stopping = false;
+    std::thread m_thread; // last: starts after every member it uses exists
 };
 
 } // namespace tavrik::emu

@@ -45,54 +45,54 @@ ConfigFrame FaultAnswer(std::span<const uint8_t, kFrameSize> request, emu::Fault
 } // namespace
 
 EmulatedHidBridge::EmulatedHidBridge(emu::FirmwareConfig config, bool plugged)
-    : firmware_(config)
-    , plugged_(plugged) {}
+    : m_firmware(config)
+    , m_plugged(plugged) {}
 
 EmulatedHidBridge::~EmulatedHidBridge() = default;
 
 void EmulatedHidBridge::Plug() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     SetPluggedLocked(true);
 }
 
 void EmulatedHidBridge::Unplug() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     SetPluggedLocked(false);
 }
 
 bool EmulatedHidBridge::Plugged() const {
-    std::lock_guard lock(mutex_);
-    return plugged_;
+    std::lock_guard lock(m_mutex);
+    return m_plugged;
 }
 
 void EmulatedHidBridge::SetFault(emu::Fault fault, int frames) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (fault == emu::Fault::UnplugAfter && frames <= 0) {
-        faults_.Set(emu::Fault::None, 0);
+        m_faults.Set(emu::Fault::None, 0);
         SetPluggedLocked(false);
         return;
     }
-    faults_.Set(fault, frames);
+    m_faults.Set(fault, frames);
 }
 
 void EmulatedHidBridge::SetAnswerDelay(std::chrono::milliseconds delay) {
-    std::lock_guard lock(mutex_);
-    answerDelay_ = std::max(delay, std::chrono::milliseconds{0});
+    std::lock_guard lock(m_mutex);
+    m_answerDelay = std::max(delay, std::chrono::milliseconds{0});
 }
 
 void EmulatedHidBridge::SetReportInterval(std::chrono::microseconds interval) {
-    std::lock_guard lock(mutex_);
-    pacer_.SetInterval(interval);
+    std::lock_guard lock(m_mutex);
+    m_pacer.SetInterval(interval);
 }
 
 int EmulatedHidBridge::FramesReceived() const {
-    std::lock_guard lock(mutex_);
-    return framesReceived_;
+    std::lock_guard lock(m_mutex);
+    return m_framesReceived;
 }
 
 std::vector<std::array<uint8_t, 2>> EmulatedHidBridge::LedStatusWrites() const {
-    std::lock_guard lock(mutex_);
-    return firmware_.LedStatusWrites();
+    std::lock_guard lock(m_mutex);
+    return m_firmware.LedStatusWrites();
 }
 
 void EmulatedHidBridge::SendConsumerEvent(uint16_t code) {
@@ -100,40 +100,40 @@ void EmulatedHidBridge::SendConsumerEvent(uint16_t code) {
 }
 
 void EmulatedHidBridge::WaitDelivered() {
-    delivery_.WaitIdle();
+    m_delivery.WaitIdle();
 }
 
 int32_t EmulatedHidBridge::CountDevices(const UnitDescriptor& unit) {
-    std::lock_guard lock(mutex_);
-    return plugged_ && CoversKeyboard(unit) ? 1 : 0;
+    std::lock_guard lock(m_mutex);
+    return m_plugged && CoversKeyboard(unit) ? 1 : 0;
 }
 
 int32_t EmulatedHidBridge::StartRead(const UnitDescriptor& unit, const UnitCallback* callback,
                                      UnitTag tag, uint32_t* requestId) {
-    *requestId = requests_.Add({unit, callback, static_cast<uint32_t>(tag)});
+    *requestId = m_requests.Add({unit, callback, static_cast<uint32_t>(tag)});
     return 1;
 }
 
 int32_t EmulatedHidBridge::DeleteRequest(uint32_t requestId) {
-    return requests_.Remove(requestId) ? 1 : 0;
+    return m_requests.Remove(requestId) ? 1 : 0;
 }
 
 int32_t EmulatedHidBridge::WriteReport(const UnitDescriptor& unit,
                                        std::span<const uint8_t> report) {
     if (!emu::DescriptorMatches(unit, kCtrlUnit) || report.size() != kFrameSize)
         return 0;
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_mutex);
     if (!WaitForSlotToKeyboard(lock))
         return 0;
-    ++framesReceived_;
-    const emu::FaultPlan::Decision decision = faults_.Next();
+    ++m_framesReceived;
+    const emu::FaultPlan::Decision decision = m_faults.Next();
     const std::span<const uint8_t, kFrameSize> request(report.data(), kFrameSize);
     if (decision.treatment != emu::Fault::Silent) {
         const ConfigFrame answer = decision.treatment == emu::Fault::None
-                                       ? firmware_.Answer(request)
+                                       ? m_firmware.Answer(request)
                                        : FaultAnswer(request, decision.treatment);
         PostReportLocked(UnitTag::Ctrl, {answer.begin(), answer.end()},
-                         Clock::now() + answerDelay_);
+                         Clock::now() + m_answerDelay);
     }
     SendFirmwareReportsLocked();
     if (decision.unplugAfterAnswer)
@@ -145,57 +145,57 @@ int32_t EmulatedHidBridge::WriteStatus(const UnitDescriptor& unit, std::span<con
                                        uint32_t* requestId) {
     if (!emu::DescriptorMatches(unit, kLedUnit) || status.size() != kLedStatusSize)
         return 0;
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_mutex);
     if (!WaitForSlotToKeyboard(lock))
         return 0;
-    firmware_.ReceiveLedStatus({status[0], status[1]});
+    m_firmware.ReceiveLedStatus({status[0], status[1]});
     if (requestId != nullptr)
-        *requestId = requests_.ReserveId();
+        *requestId = m_requests.ReserveId();
     return 1;
 }
 
 bool EmulatedHidBridge::WaitForSlotToKeyboard(std::unique_lock<std::mutex>& lock) {
-    if (!plugged_)
+    if (!m_plugged)
         return false;
-    const auto slot = pacer_.NextSlot(emu::Direction::ToKeyboard, Clock::now());
+    const auto slot = m_pacer.NextSlot(emu::Direction::ToKeyboard, Clock::now());
     if (slot > Clock::now()) {
         lock.unlock();
         std::this_thread::sleep_until(slot);
         lock.lock();
     }
-    return plugged_;
+    return m_plugged;
 }
 
 void EmulatedHidBridge::SendFirmwareReportsLocked() {
-    for (emu::OutputReport& report : firmware_.TakeReports())
+    for (emu::OutputReport& report : m_firmware.TakeReports())
         PostReportLocked(report.unit, std::move(report.bytes), Clock::now());
 }
 
 void EmulatedHidBridge::PostReportLocked(UnitTag unit, std::vector<uint8_t> bytes,
                                          Clock::time_point earliest) {
-    if (!plugged_)
+    if (!m_plugged)
         return;
-    lastDue_ = std::max(pacer_.NextSlot(emu::Direction::ToComputer, earliest), lastDue_);
-    delivery_.Post(lastDue_, [this, unit, bytes = std::move(bytes)] {
-        requests_.NotifyUnit(DescriptorOf(unit), NotificationKind::ReportReceived,
-                             static_cast<uint32_t>(bytes.size()), bytes);
+    m_lastDue = std::max(m_pacer.NextSlot(emu::Direction::ToComputer, earliest), m_lastDue);
+    m_delivery.Post(m_lastDue, [this, unit, bytes = std::move(bytes)] {
+        m_requests.NotifyUnit(DescriptorOf(unit), NotificationKind::ReportReceived,
+                              static_cast<uint32_t>(bytes.size()), bytes);
     });
 }
 
 void EmulatedHidBridge::PostCountLocked(uint32_t count) {
-    lastDue_ = std::max(Clock::now(), lastDue_);
-    delivery_.Post(lastDue_, [this, count] {
+    m_lastDue = std::max(Clock::now(), m_lastDue);
+    m_delivery.Post(m_lastDue, [this, count] {
         for (const UnitDescriptor& unit : kKeyboardUnits)
-            requests_.NotifyUnit(unit, NotificationKind::CountChanged, count, {});
+            m_requests.NotifyUnit(unit, NotificationKind::CountChanged, count, {});
     });
 }
 
 void EmulatedHidBridge::SetPluggedLocked(bool plugged) {
-    if (plugged_ == plugged)
+    if (m_plugged == plugged)
         return;
-    plugged_ = plugged;
+    m_plugged = plugged;
     if (!plugged)
-        firmware_.PowerOff();
+        m_firmware.PowerOff();
     PostCountLocked(plugged ? 1 : 0);
 }
 

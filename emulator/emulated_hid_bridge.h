@@ -48,9 +48,9 @@ public:
     // the bridge.
     template <typename Fn>
     decltype(auto) WithFirmware(Fn&& fn) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         const SendReportsOnExit sendReports{*this};
-        return std::forward<Fn>(fn)(firmware_);
+        return std::forward<Fn>(fn)(m_firmware);
     }
 
     int FramesReceived() const;
@@ -84,16 +84,16 @@ private:
     void PostCountLocked(uint32_t count);
     void SetPluggedLocked(bool plugged);
 
-    mutable std::mutex mutex_;
-    emu::KeyboardFirmware firmware_;
-    emu::FaultPlan faults_;
-    emu::ReportPacer pacer_;
-    std::chrono::milliseconds answerDelay_{0};
-    bool plugged_ = false;
-    int framesReceived_ = 0;
-    emu::ReportPacer::Clock::time_point lastDue_{}; // deliveries keep the order they were sent in
-    emu::RequestRegistry requests_;
-    emu::DeliveryThread delivery_; // last: stopped first, while everything it uses still exists
+    mutable std::mutex m_mutex;
+    emu::KeyboardFirmware m_firmware;
+    emu::FaultPlan m_faults;
+    emu::ReportPacer m_pacer;
+    std::chrono::milliseconds m_answerDelay{0};
+    bool m_plugged = false;
+    int m_framesReceived = 0;
+    emu::ReportPacer::Clock::time_point m_lastDue{}; // deliveries keep the order they were sent in
+    emu::RequestRegistry m_requests;
+    emu::DeliveryThread m_delivery; // last: stopped first, while everything it uses still exists
 };
 
 } // namespace tavrik

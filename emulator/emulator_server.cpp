@@ -83,35 +83,35 @@ struct EmulatorServer::Client {
 };
 
 EmulatorServer::EmulatorServer(HidBridge& bridge, ControlHandler control)
-    : bridge_(bridge)
-    , control_(std::move(control)) {
+    : m_bridge(bridge)
+    , m_control(std::move(control)) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead_ = pipeFds[0];
-        wakeWrite_ = pipeFds[1];
+        m_wakeRead = pipeFds[0];
+        m_wakeWrite = pipeFds[1];
     }
 }
 
 EmulatorServer::~EmulatorServer() {
-    while (!clients_.empty())
-        Drop(*clients_.front());
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
+    while (!m_clients.empty())
+        Drop(*m_clients.front());
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
         struct stat info {};
-        if (::lstat(path_.c_str(), &info) == 0 && info.st_ino == socketInode_) {
-            ::unlink(path_.c_str());
+        if (::lstat(m_path.c_str(), &info) == 0 && info.st_ino == m_socketInode) {
+            ::unlink(m_path.c_str());
             // The clients' turn lock goes with the keyboard they took turns on.
-            ::unlink(SocketTurnPlace(path_).lockFile.c_str());
+            ::unlink(SocketTurnPlace(m_path).lockFile.c_str());
         }
     }
-    for (int fd : {wakeRead_, wakeWrite_}) {
+    for (int fd : {m_wakeRead, m_wakeWrite}) {
         if (fd >= 0)
             ::close(fd);
     }
 }
 
 bool EmulatorServer::Listen(const std::string& path, std::string* error) {
-    if (wakeRead_ < 0)
+    if (m_wakeRead < 0)
         return Fail(error, "cannot create the wake-up pipe: " + Errno());
     if (!FitsSocketAddress(path))
         return Fail(error, "socket path is empty or too long: " + path);
@@ -132,29 +132,29 @@ bool EmulatorServer::Listen(const std::string& path, std::string* error) {
         ::close(fd);
         return Fail(error, "cannot listen on " + path + ": " + why);
     }
-    listenFd_ = fd;
-    path_ = path;
-    socketInode_ = info.st_ino;
+    m_listenFd = fd;
+    m_path = path;
+    m_socketInode = info.st_ino;
     return true;
 }
 
 void EmulatorServer::Stop() {
-    if (wakeWrite_ >= 0) {
+    if (m_wakeWrite >= 0) {
         const char wake = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite_, &wake, 1);
+        [[maybe_unused]] const ssize_t ignored = ::write(m_wakeWrite, &wake, 1);
     }
 }
 
 void EmulatorServer::Run() {
     ServeUntilStopped();
-    while (!clients_.empty()) // a server that stops serving hangs up on its clients
-        Drop(*clients_.front());
+    while (!m_clients.empty()) // a server that stops serving hangs up on its clients
+        Drop(*m_clients.front());
 }
 
 void EmulatorServer::ServeUntilStopped() {
-    while (!quitRequested_) {
-        std::vector<pollfd> fds{{wakeRead_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-        for (const auto& client : clients_)
+    while (!m_quitRequested) {
+        std::vector<pollfd> fds{{m_wakeRead, POLLIN, 0}, {m_listenFd, POLLIN, 0}};
+        for (const auto& client : m_clients)
             fds.push_back({client->fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -165,7 +165,7 @@ void EmulatorServer::ServeUntilStopped() {
             return;
         if (fds[1].revents & POLLIN)
             Accept();
-        auto client = clients_.begin();
+        auto client = m_clients.begin();
         for (size_t i = 2; i < fds.size(); ++i) {
             auto next = std::next(client);
             if (fds[i].revents != 0 && !ReadFrom(**client))
@@ -176,11 +176,11 @@ void EmulatorServer::ServeUntilStopped() {
 }
 
 void EmulatorServer::Accept() {
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
-    clients_.push_back(std::make_unique<Client>(fd));
+    m_clients.push_back(std::make_unique<Client>(fd));
 }
 
 bool EmulatorServer::ReadFrom(Client& client) {
@@ -231,9 +231,9 @@ bool EmulatorServer::Handle(Client& client, const wire::Message& message) {
         const auto args = wire::DecodeControl(message.body);
         if (!args)
             return false;
-        const ControlOutcome outcome = control_(*args);
+        const ControlOutcome outcome = m_control(*args);
         client.Send(wire::EncodeControlReply(outcome.reply));
-        quitRequested_ = quitRequested_ || outcome.quit;
+        m_quitRequested = m_quitRequested || outcome.quit;
         return true;
     }
     default:
@@ -267,7 +267,7 @@ void EmulatorServer::HandleAsyncRead(Client& client, const wire::UnitRequest& re
         return 1;
     };
     uint32_t id = 0;
-    const int32_t result = bridge_.RequestAsyncRead(
+    const int32_t result = m_bridge.RequestAsyncRead(
         request.unit, &read->callback, static_cast<UnitTag>(request.tag),
         ArgumentCheck(request.unit, &read->callback, request.tag, {}), &id);
     client.Send(wire::EncodeResult({result, id}));
@@ -282,7 +282,7 @@ int32_t EmulatorServer::HandleDelete(Client& client, uint32_t requestId) {
     const auto found = client.reads.find(requestId);
     if (found == client.reads.end())
         return requestId == 0 ? 1 : 0;
-    const int32_t result = bridge_.DeleteRequestFromUnitId(requestId);
+    const int32_t result = m_bridge.DeleteRequestFromUnitId(requestId);
     client.reads.erase(found);
     return result;
 }
@@ -291,14 +291,14 @@ wire::Result EmulatorServer::HandleUnitCall(wire::Type type, const wire::UnitReq
     const UnitDescriptor& unit = request.unit;
     switch (type) {
     case wire::Type::GetDeviceCount:
-        return {bridge_.RequestGetDeviceCount(unit, ArgumentCheck(unit, nullptr, 0, {})), 0};
+        return {m_bridge.RequestGetDeviceCount(unit, ArgumentCheck(unit, nullptr, 0, {})), 0};
     case wire::Type::WriteOne:
-        return {bridge_.RequestWriteOne(unit, request.data,
-                                        ArgumentCheck(unit, nullptr, 0, request.data)),
+        return {m_bridge.RequestWriteOne(unit, request.data,
+                                         ArgumentCheck(unit, nullptr, 0, request.data)),
                 0};
     default: {
         uint32_t id = 0;
-        const int32_t result = bridge_.RequestStatusWrite(
+        const int32_t result = m_bridge.RequestStatusWrite(
             unit, nullptr, static_cast<UnitTag>(request.tag), request.data,
             ArgumentCheck(unit, nullptr, request.tag, request.data), &id);
         return {result, id};
@@ -308,8 +308,8 @@ wire::Result EmulatorServer::HandleUnitCall(wire::Type type, const wire::UnitReq
 
 void EmulatorServer::Drop(Client& client) {
     for (const auto& [id, read] : client.reads)
-        bridge_.DeleteRequestFromUnitId(id);
-    clients_.remove_if([&client](const auto& c) { return c.get() == &client; });
+        m_bridge.DeleteRequestFromUnitId(id);
+    m_clients.remove_if([&client](const auto& c) { return c.get() == &client; });
 }
 
 } // namespace tavrik::emu

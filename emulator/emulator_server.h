@@ -54,15 +54,15 @@ private:
     wire::Result HandleUnitCall(wire::Type type, const wire::UnitRequest& request);
     void Drop(Client& client);
 
-    HidBridge& bridge_;
-    ControlHandler control_;
-    int listenFd_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    std::string path_;
-    ino_t socketInode_ = 0;
-    bool quitRequested_ = false;
-    std::list<std::unique_ptr<Client>> clients_;
+    HidBridge& m_bridge;
+    ControlHandler m_control;
+    int m_listenFd = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    std::string m_path;
+    ino_t m_socketInode = 0;
+    bool m_quitRequested = false;
+    std::list<std::unique_ptr<Client>> m_clients;
 };
 
 } // namespace tavrik::emu

@@ -4,21 +4,21 @@ namespace tavrik::emu {
 
 void FaultPlan::Set(Fault fault, int frames) {
     const bool active = fault != Fault::None && frames > 0;
-    fault_ = active ? fault : Fault::None;
-    framesLeft_ = active ? frames : 0;
+    m_fault = active ? fault : Fault::None;
+    m_framesLeft = active ? frames : 0;
 }
 
 FaultPlan::Decision FaultPlan::Next() {
-    if (fault_ == Fault::None)
+    if (m_fault == Fault::None)
         return {};
     Decision decision;
-    --framesLeft_;
-    if (fault_ == Fault::UnplugAfter)
-        decision.unplugAfterAnswer = framesLeft_ == 0;
+    --m_framesLeft;
+    if (m_fault == Fault::UnplugAfter)
+        decision.unplugAfterAnswer = m_framesLeft == 0;
     else
-        decision.treatment = fault_;
-    if (framesLeft_ == 0)
-        fault_ = Fault::None;
+        decision.treatment = m_fault;
+    if (m_framesLeft == 0)
+        m_fault = Fault::None;
     return decision;
 }
 

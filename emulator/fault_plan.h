@@ -29,8 +29,8 @@ public:
     Decision Next();
 
 private:
-    Fault fault_ = Fault::None;
-    int framesLeft_ = 0;
+    Fault m_fault = Fault::None;
+    int m_framesLeft = 0;
 };
 
 } // namespace tavrik::emu

@@ -28,71 +28,71 @@ uint8_t NextOfferedEffect(const DeviceSettings& settings, uint8_t current) {
 } // namespace
 
 KeyboardFirmware::KeyboardFirmware(const FirmwareConfig& config)
-    : memory_(FreshMemory(config)) {}
+    : m_memory(FreshMemory(config)) {}
 
 ConfigFrame KeyboardFirmware::Answer(std::span<const uint8_t, kFrameSize> request) {
-    return commands_.Answer(memory_, request);
+    return m_commands.Answer(m_memory, request);
 }
 
 void KeyboardFirmware::ToggleBank() {
-    bank_ ^= 1;
+    m_bank ^= 1;
     SendConsumerEvent(keyboard_event::kBankToggled);
 }
 
 void KeyboardFirmware::LightingHotKey() {
-    if (const uint8_t next = NextOfferedEffect(memory_.settings, memory_.lighting[0]))
-        memory_.lighting[0] = next;
+    if (const uint8_t next = NextOfferedEffect(m_memory.settings, m_memory.lighting[0]))
+        m_memory.lighting[0] = next;
     SendConsumerEvent(keyboard_event::kLightingChanged);
 }
 
 void KeyboardFirmware::SendConsumerEvent(uint16_t code) {
-    outbox_.push_back({UnitTag::Cons, ConsumerReport(code)});
+    m_outbox.push_back({UnitTag::Cons, ConsumerReport(code)});
 }
 
 void KeyboardFirmware::Press(uint8_t position) {
-    typist_.Press(position, memory_);
+    m_typist.Press(position, m_memory);
     CollectTypingEvents();
 }
 
 void KeyboardFirmware::Release(uint8_t position) {
-    typist_.Release(position);
+    m_typist.Release(position);
     CollectTypingEvents();
 }
 
 void KeyboardFirmware::Advance(uint64_t ms) {
-    typist_.Advance(ms);
+    m_typist.Advance(ms);
     CollectTypingEvents();
 }
 
 void KeyboardFirmware::RunUntilIdle() {
-    typist_.RunUntilIdle();
+    m_typist.RunUntilIdle();
     CollectTypingEvents();
 }
 
 std::vector<OutputReport> KeyboardFirmware::TakeReports() {
     std::vector<OutputReport> taken;
-    taken.swap(outbox_);
+    taken.swap(m_outbox);
     return taken;
 }
 
 void KeyboardFirmware::PowerOff() {
-    commands_.Reset();
-    typist_.PowerOff();
-    typist_.Output().events.clear();
-    outbox_.clear();
-    bank_ = 0;
+    m_commands.Reset();
+    m_typist.PowerOff();
+    m_typist.Output().events.clear();
+    m_outbox.clear();
+    m_bank = 0;
 }
 
 void KeyboardFirmware::LoadMemory(KeyboardMemory memory) {
-    typist_.ReleaseEverything();
+    m_typist.ReleaseEverything();
     CollectTypingEvents();
-    memory_ = std::move(memory);
+    m_memory = std::move(memory);
 }
 
 void KeyboardFirmware::CollectTypingEvents() {
-    for (uint16_t code : typist_.Output().events)
+    for (uint16_t code : m_typist.Output().events)
         SendConsumerEvent(code);
-    typist_.Output().events.clear();
+    m_typist.Output().events.clear();
 }
 
 } // namespace tavrik::emu

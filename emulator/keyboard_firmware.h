@@ -41,16 +41,16 @@ public:
     // Reports an event code of the keyboard's own on the CONS unit.
     void SendConsumerEvent(uint16_t code);
     // The computer wrote the 2-byte indicator status (LED unit); kept in order of arrival.
-    void ReceiveLedStatus(const LedStatus& status) { ledStatusWrites_.push_back(status); }
+    void ReceiveLedStatus(const LedStatus& status) { m_ledStatusWrites.push_back(status); }
 
     void Press(uint8_t position);
     void Release(uint8_t position);
     void Advance(uint64_t ms);
     void RunUntilIdle();
-    uint64_t Now() const { return typist_.Now(); }
-    bool MacroPlaying() const { return typist_.MacroPlaying(); }
+    uint64_t Now() const { return m_typist.Now(); }
+    bool MacroPlaying() const { return m_typist.MacroPlaying(); }
     // The HID events typed since the last call.
-    std::vector<HidEvent> TakeTyped() { return typist_.Output().typed.Take(); }
+    std::vector<HidEvent> TakeTyped() { return m_typist.Output().typed.Take(); }
 
     // Reports waiting to go to the computer, oldest first; taking them empties the queue.
     std::vector<OutputReport> TakeReports();
@@ -62,26 +62,26 @@ public:
     // Replaces the whole memory, as flashing a saved state does; typing starts afresh.
     void LoadMemory(KeyboardMemory memory);
 
-    const KeyboardMemory& Memory() const { return memory_; }
-    KeyboardMemory& Memory() { return memory_; }
-    uint8_t Bank() const { return bank_; }
-    bool InConfiguration() const { return commands_.InConfiguration(); }
-    int WritesOutsideBracket() const { return commands_.WritesOutsideBracket(); }
+    const KeyboardMemory& Memory() const { return m_memory; }
+    KeyboardMemory& Memory() { return m_memory; }
+    uint8_t Bank() const { return m_bank; }
+    bool InConfiguration() const { return m_commands.InConfiguration(); }
+    int WritesOutsideBracket() const { return m_commands.WritesOutsideBracket(); }
     // Stores one byte inverted from now on (see StoredByteFlip); nothing stores writes as sent.
     void SetStoredByteFlip(std::optional<StoredByteFlip> flip) {
-        commands_.SetStoredByteFlip(flip);
+        m_commands.SetStoredByteFlip(flip);
     }
-    const std::vector<LedStatus>& LedStatusWrites() const { return ledStatusWrites_; }
+    const std::vector<LedStatus>& LedStatusWrites() const { return m_ledStatusWrites; }
 
 private:
     void CollectTypingEvents();
 
-    KeyboardMemory memory_;
-    CommandProcessor commands_;
-    KeyboardTypist typist_;
-    uint8_t bank_ = 0;
-    std::vector<LedStatus> ledStatusWrites_;
-    std::vector<OutputReport> outbox_;
+    KeyboardMemory m_memory;
+    CommandProcessor m_commands;
+    KeyboardTypist m_typist;
+    uint8_t m_bank = 0;
+    std::vector<LedStatus> m_ledStatusWrites;
+    std::vector<OutputReport> m_outbox;
 };
 
 } // namespace tavrik::emu

@@ -5,64 +5,64 @@
 namespace tavrik::emu {
 
 void KeyboardTypist::Press(uint8_t position, const KeyboardMemory& memory) {
-    if (position >= kKeyPositions || pressed_[position])
+    if (position >= kKeyPositions || m_pressed[position])
         return;
     const KeyMapBlock& keyMap = memory.ActiveKeyMap();
     const size_t at = size_t{position} * 3;
     const Entry entry{keyMap[at], keyMap[at + 1], keyMap[at + 2]};
-    pressed_[position] = entry;
+    m_pressed[position] = entry;
     PressEntry(entry, memory);
-    player_.RunUntil(now_, out_);
+    m_player.RunUntil(m_now, m_out);
 }
 
 void KeyboardTypist::Release(uint8_t position) {
-    if (position >= kKeyPositions || !pressed_[position])
+    if (position >= kKeyPositions || !m_pressed[position])
         return;
-    const Entry entry = *pressed_[position];
-    pressed_[position].reset();
+    const Entry entry = *m_pressed[position];
+    m_pressed[position].reset();
     for (const HidUsage& usage : UsagesOfEntry(entry[0], entry[1], entry[2]))
-        out_.typed.Up(usage, now_);
+        m_out.typed.Up(usage, m_now);
 }
 
 void KeyboardTypist::PressEntry(const Entry& entry, const KeyboardMemory& memory) {
     const auto [kind, sub, arg] = entry;
     if (kind == entry_kind::kKeyboardFunction && sub == entry_sub::kPlayMacro) {
         if (auto macro = ReadStoredMacro(memory.macroMemory, arg))
-            player_.Start(std::move(*macro), now_, out_);
+            m_player.Start(std::move(*macro), m_now, m_out);
         return;
     }
     if (kind == entry_kind::kKeyboardFunction && sub == entry_sub::kStopMacro) {
-        player_.Stop(now_, out_);
+        m_player.Stop(m_now, m_out);
         return;
     }
     for (const HidUsage& usage : UsagesOfEntry(kind, sub, arg))
-        out_.typed.Down(usage, now_);
+        m_out.typed.Down(usage, m_now);
 }
 
 void KeyboardTypist::Advance(uint64_t ms) {
-    const uint64_t until = now_ + ms;
-    player_.RunUntil(until, out_);
-    now_ = until;
+    const uint64_t until = m_now + ms;
+    m_player.RunUntil(until, m_out);
+    m_now = until;
 }
 
 void KeyboardTypist::RunUntilIdle() {
-    while (const auto due = player_.NextDue()) {
-        if (*due > now_)
-            now_ = *due;
-        player_.RunUntil(now_, out_);
+    while (const auto due = m_player.NextDue()) {
+        if (*due > m_now)
+            m_now = *due;
+        m_player.RunUntil(m_now, m_out);
     }
 }
 
 void KeyboardTypist::ReleaseEverything() {
-    player_.Stop(now_, out_);
-    pressed_.fill(std::nullopt);
-    out_.typed.ReleaseAll(now_);
+    m_player.Stop(m_now, m_out);
+    m_pressed.fill(std::nullopt);
+    m_out.typed.ReleaseAll(m_now);
 }
 
 void KeyboardTypist::PowerOff() {
-    pressed_.fill(std::nullopt);
-    player_.Forget();
-    out_.typed.Forget();
+    m_pressed.fill(std::nullopt);
+    m_player.Forget();
+    m_out.typed.Forget();
 }
 
 } // namespace tavrik::emu

@@ -28,9 +28,9 @@ public:
     // Moves the clock on until no macro plays any more.
     void RunUntilIdle();
 
-    uint64_t Now() const { return now_; }
-    bool MacroPlaying() const { return player_.Playing(); }
-    TypingOutput& Output() { return out_; }
+    uint64_t Now() const { return m_now; }
+    bool MacroPlaying() const { return m_player.Playing(); }
+    TypingOutput& Output() { return m_out; }
 
     // Every held key lets go and a playing macro stops, reported at the current time.
     void ReleaseEverything();
@@ -42,10 +42,10 @@ private:
 
     void PressEntry(const Entry& entry, const KeyboardMemory& memory);
 
-    std::array<std::optional<Entry>, kKeyPositions> pressed_{};
-    uint64_t now_ = 0;
-    MacroPlayer player_;
-    TypingOutput out_;
+    std::array<std::optional<Entry>, kKeyPositions> m_pressed{};
+    uint64_t m_now = 0;
+    MacroPlayer m_player;
+    TypingOutput m_out;
 };
 
 } // namespace tavrik::emu

@@ -10,35 +10,35 @@ namespace tavrik::emu {
 void MacroPlayer::Start(StoredMacro macro, uint64_t now, TypingOutput& out) {
     Stop(now, out);
     const unsigned loops = macro.steps.empty() ? 0 : std::max<unsigned>(macro.loopCount, 1);
-    playback_.emplace();
-    playback_->macro = std::move(macro);
-    playback_->loopsLeft = loops;
-    playback_->due = now;
+    m_playback.emplace();
+    m_playback->macro = std::move(macro);
+    m_playback->loopsLeft = loops;
+    m_playback->due = now;
     out.events.push_back(keyboard_event::kMacroStarted);
 }
 
 void MacroPlayer::Stop(uint64_t now, TypingOutput& out) {
-    if (playback_)
+    if (m_playback)
         Finish(now, out);
 }
 
 void MacroPlayer::RunUntil(uint64_t until, TypingOutput& out) {
-    while (playback_ && playback_->due <= until) {
-        if (playback_->loopsLeft == 0)
-            Finish(playback_->due, out);
+    while (m_playback && m_playback->due <= until) {
+        if (m_playback->loopsLeft == 0)
+            Finish(m_playback->due, out);
         else
             RunStep(out);
     }
 }
 
 std::optional<uint64_t> MacroPlayer::NextDue() const {
-    if (!playback_)
+    if (!m_playback)
         return std::nullopt;
-    return playback_->due;
+    return m_playback->due;
 }
 
 void MacroPlayer::RunStep(TypingOutput& out) {
-    MacroPlayback& p = *playback_;
+    MacroPlayback& p = *m_playback;
     const MacroStep& step = p.macro.steps[p.step];
     for (const HidUsage& usage : UsagesOfEntry(step.kind, step.sub, step.arg)) {
         if (step.press) {
@@ -58,11 +58,11 @@ void MacroPlayer::RunStep(TypingOutput& out) {
 }
 
 void MacroPlayer::Finish(uint64_t at, TypingOutput& out) {
-    for (const auto& [usage, count] : playback_->held) {
+    for (const auto& [usage, count] : m_playback->held) {
         for (int i = 0; i < count; ++i)
             out.typed.Up(usage, at);
     }
-    playback_.reset();
+    m_playback.reset();
     out.events.push_back(keyboard_event::kMacroStopped);
 }
 

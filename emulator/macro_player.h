@@ -33,15 +33,15 @@ public:
     void RunUntil(uint64_t until, TypingOutput& out);
     // Time of the next step or of the end; nothing when no macro plays.
     std::optional<uint64_t> NextDue() const;
-    bool Playing() const { return playback_.has_value(); }
+    bool Playing() const { return m_playback.has_value(); }
     // Drops the playback without reporting anything (the keyboard lost power).
-    void Forget() { playback_.reset(); }
+    void Forget() { m_playback.reset(); }
 
 private:
     void RunStep(TypingOutput& out);
     void Finish(uint64_t at, TypingOutput& out);
 
-    std::optional<MacroPlayback> playback_;
+    std::optional<MacroPlayback> m_playback;
 };
 
 } // namespace tavrik::emu

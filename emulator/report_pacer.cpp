@@ -4,14 +4,14 @@ namespace tavrik::emu {
 
 ReportPacer::Clock::time_point ReportPacer::NextSlot(Direction direction,
                                                      Clock::time_point earliest) {
-    if (interval_.count() <= 0)
+    if (m_interval.count() <= 0)
         return earliest;
-    const auto sinceEpoch = earliest - epoch_;
-    const auto ticks = (sinceEpoch + interval_ - Clock::duration{1}) / interval_;
-    auto slot = epoch_ + ticks * interval_;
-    auto& last = lastSlot_[static_cast<int>(direction)];
+    const auto sinceEpoch = earliest - m_epoch;
+    const auto ticks = (sinceEpoch + m_interval - Clock::duration{1}) / m_interval;
+    auto slot = m_epoch + ticks * m_interval;
+    auto& last = m_lastSlot[static_cast<int>(direction)];
     if (slot <= last)
-        slot = last + interval_;
+        slot = last + m_interval;
     last = slot;
     return slot;
 }

@@ -14,18 +14,18 @@ public:
 
     // Ticks fall on epoch + k x interval.
     explicit ReportPacer(Clock::time_point epoch = Clock::now())
-        : epoch_(epoch) {}
+        : m_epoch(epoch) {}
 
     // 0 = no USB timing: every report travels at once.
-    void SetInterval(std::chrono::microseconds interval) { interval_ = interval; }
+    void SetInterval(std::chrono::microseconds interval) { m_interval = interval; }
 
     // The first tick at or after `earliest` that no earlier report in the same direction took.
     Clock::time_point NextSlot(Direction direction, Clock::time_point earliest);
 
 private:
-    std::chrono::microseconds interval_{0};
-    Clock::time_point epoch_;
-    Clock::time_point lastSlot_[2] = {};
+    std::chrono::microseconds m_interval{0};
+    Clock::time_point m_epoch;
+    Clock::time_point m_lastSlot[2] = {};
 };
 
 } // namespace tavrik::emu

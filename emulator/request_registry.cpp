@@ -13,34 +13,34 @@ bool DescriptorMatches(const UnitDescriptor& request, const UnitDescriptor& unit
 }
 
 uint32_t RequestRegistry::NextFreeIdLocked() {
-    while (nextId_ == 0 || requests_.contains(nextId_))
-        ++nextId_;
-    return nextId_++;
+    while (m_nextId == 0 || m_requests.contains(m_nextId))
+        ++m_nextId;
+    return m_nextId++;
 }
 
 uint32_t RequestRegistry::Add(const Request& request) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const uint32_t id = NextFreeIdLocked();
-    requests_[id] = request;
+    m_requests[id] = request;
     return id;
 }
 
 uint32_t RequestRegistry::ReserveId() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return NextFreeIdLocked();
 }
 
 void RequestRegistry::AddWithId(uint32_t id, const Request& request) {
-    std::lock_guard lock(mutex_);
-    requests_[id] = request;
+    std::lock_guard lock(m_mutex);
+    m_requests[id] = request;
 }
 
 bool RequestRegistry::Remove(uint32_t id) {
-    std::unique_lock lock(mutex_);
-    const bool removed = requests_.erase(id) > 0;
-    deliveryDone_.wait(lock, [this] {
-        return deliveringThread_ == std::thread::id{} ||
-               deliveringThread_ == std::this_thread::get_id();
+    std::unique_lock lock(m_mutex);
+    const bool removed = m_requests.erase(id) > 0;
+    m_deliveryDone.wait(lock, [this] {
+        return m_deliveringThread == std::thread::id{} ||
+               m_deliveringThread == std::this_thread::get_id();
     });
     return removed;
 }
@@ -62,12 +62,12 @@ void RequestRegistry::Notify(Match match, NotificationKind kind, uint32_t length
                              std::span<const uint8_t> report) {
     std::vector<Request> targets;
     {
-        std::unique_lock lock(mutex_);
-        for (const auto& [id, request] : requests_) {
+        std::unique_lock lock(m_mutex);
+        for (const auto& [id, request] : m_requests) {
             if (match(id, request))
                 targets.push_back(request);
         }
-        deliveringThread_ = std::this_thread::get_id();
+        m_deliveringThread = std::this_thread::get_id();
     }
     for (const Request& target : targets) {
         UnitNotification notification;
@@ -78,10 +78,10 @@ void RequestRegistry::Notify(Match match, NotificationKind kind, uint32_t length
         (*target.callback)(notification);
     }
     {
-        std::lock_guard lock(mutex_);
-        deliveringThread_ = {};
+        std::lock_guard lock(m_mutex);
+        m_deliveringThread = {};
     }
-    deliveryDone_.notify_all();
+    m_deliveryDone.notify_all();
 }
 
 } // namespace tavrik::emu

@@ -50,11 +50,11 @@ private:
     void Notify(Match match, NotificationKind kind, uint32_t lengthOrCount,
                 std::span<const uint8_t> report);
 
-    std::mutex mutex_;
-    std::condition_variable deliveryDone_;
-    std::map<uint32_t, Request> requests_;
-    uint32_t nextId_ = 1;
-    std::thread::id deliveringThread_{}; // set while callbacks run
+    std::mutex m_mutex;
+    std::condition_variable m_deliveryDone;
+    std::map<uint32_t, Request> m_requests;
+    uint32_t m_nextId = 1;
+    std::thread::id m_deliveringThread{}; // set while callbacks run
 };
 
 } // namespace tavrik::emu

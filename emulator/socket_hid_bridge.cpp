@@ -55,19 +55,19 @@ std::unique_ptr<SocketHidBridge> SocketHidBridge::Connect(const std::string& pat
 }
 
 SocketHidBridge::SocketHidBridge(int fd, std::string path)
-    : fd_(fd)
-    , path_(std::move(path))
-    , reader_([this] { ReadReplies(); }) {}
+    : m_fd(fd)
+    , m_path(std::move(path))
+    , m_reader([this] { ReadReplies(); }) {}
 
 SocketHidBridge::~SocketHidBridge() {
-    closing_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
-    reader_.join();
-    ::close(fd_);
+    m_closing = true;
+    ::shutdown(m_fd, SHUT_RDWR);
+    m_reader.join();
+    ::close(m_fd);
 }
 
 std::optional<TurnPlace> SocketHidBridge::KeyboardTurnPlace() const {
-    return SocketTurnPlace(path_);
+    return SocketTurnPlace(m_path);
 }
 
 std::optional<wire::ControlReply> SocketHidBridge::Control(const std::vector<std::string>& args) {
@@ -86,12 +86,12 @@ int32_t SocketHidBridge::CountDevices(const UnitDescriptor& unit) {
 int32_t SocketHidBridge::StartRead(const UnitDescriptor& unit, const UnitCallback* callback,
                                    UnitTag tag, uint32_t* requestId) {
     const auto tagValue = static_cast<uint32_t>(tag);
-    std::lock_guard lock(callMutex_);
+    std::lock_guard lock(m_callMutex);
     {
         // The reader registers the read the moment the id arrives, before it reads on, so no
         // notification for the new id can slip past.
-        std::lock_guard replyLock(replyMutex_);
-        pendingRead_ = RequestRegistry::Request{unit, callback, tagValue};
+        std::lock_guard replyLock(m_replyMutex);
+        m_pendingRead = RequestRegistry::Request{unit, callback, tagValue};
     }
     const auto result =
         CallForResultLocked(wire::EncodeUnitRequest(wire::Type::AsyncRead, {unit, tagValue, {}}));
@@ -103,7 +103,7 @@ int32_t SocketHidBridge::StartRead(const UnitDescriptor& unit, const UnitCallbac
 }
 
 int32_t SocketHidBridge::DeleteRequest(uint32_t requestId) {
-    requests_.Remove(requestId);
+    m_requests.Remove(requestId);
     const auto result = CallForResult(wire::EncodeWord(wire::Type::DeleteRequest, requestId));
     return result ? result->result : 0;
 }
@@ -125,7 +125,7 @@ int32_t SocketHidBridge::WriteStatus(const UnitDescriptor& unit, std::span<const
 }
 
 std::optional<wire::Result> SocketHidBridge::CallForResult(const std::vector<uint8_t>& request) {
-    std::lock_guard lock(callMutex_);
+    std::lock_guard lock(m_callMutex);
     return CallForResultLocked(request);
 }
 
@@ -138,78 +138,78 @@ SocketHidBridge::CallForResultLocked(const std::vector<uint8_t>& request) {
 }
 
 std::optional<wire::Message> SocketHidBridge::Call(const std::vector<uint8_t>& request) {
-    std::lock_guard lock(callMutex_);
+    std::lock_guard lock(m_callMutex);
     return CallLocked(request);
 }
 
 std::optional<wire::Message> SocketHidBridge::CallLocked(const std::vector<uint8_t>& request) {
-    std::unique_lock replyLock(replyMutex_);
-    reply_.reset();
-    bool sent = connected_;
+    std::unique_lock replyLock(m_replyMutex);
+    m_reply.reset();
+    bool sent = m_connected;
     if (sent) {
         replyLock.unlock(); // the reader must stay free to take notifications meanwhile
-        sent = SendAll(fd_, request);
+        sent = SendAll(m_fd, request);
         replyLock.lock();
     }
     if (!sent) {
-        pendingRead_.reset();
+        m_pendingRead.reset();
         return std::nullopt;
     }
-    const bool answered =
-        replyArrived_.wait_for(replyLock, kReplyTimeout, [this] { return reply_ || !connected_; });
+    const bool answered = m_replyArrived.wait_for(replyLock, kReplyTimeout,
+                                                  [this] { return m_reply || !m_connected; });
     if (!answered) {
-        pendingRead_.reset();
-        ::shutdown(fd_, SHUT_RDWR); // a late reply would be taken for the next call's
+        m_pendingRead.reset();
+        ::shutdown(m_fd, SHUT_RDWR); // a late reply would be taken for the next call's
         return std::nullopt;
     }
     std::optional<wire::Message> reply;
-    reply.swap(reply_);
+    reply.swap(m_reply);
     return reply;
 }
 
 void SocketHidBridge::ReadReplies() {
     wire::MessageReader reader;
-    while (auto message = ReceiveMessage(fd_, reader)) {
+    while (auto message = ReceiveMessage(m_fd, reader)) {
         if (message->type == wire::Type::Notification) {
             auto notification = wire::DecodeNotification(message->body);
             if (!notification)
                 break;
-            delivery_.Post(DeliveryThread::Clock::now(), [this, n = std::move(*notification)] {
-                requests_.NotifyRequest(n.requestId, static_cast<NotificationKind>(n.kind),
-                                        n.lengthOrCount, n.report);
+            m_delivery.Post(DeliveryThread::Clock::now(), [this, n = std::move(*notification)] {
+                m_requests.NotifyRequest(n.requestId, static_cast<NotificationKind>(n.kind),
+                                         n.lengthOrCount, n.report);
             });
             continue;
         }
-        std::lock_guard lock(replyMutex_);
+        std::lock_guard lock(m_replyMutex);
         RegisterPendingRead(*message);
-        reply_ = std::move(message);
-        replyArrived_.notify_all();
+        m_reply = std::move(message);
+        m_replyArrived.notify_all();
     }
     Disconnect();
 }
 
 void SocketHidBridge::RegisterPendingRead(const wire::Message& reply) {
-    if (!pendingRead_)
+    if (!m_pendingRead)
         return;
     const auto result =
         reply.type == wire::Type::Result ? wire::DecodeResult(reply.body) : std::nullopt;
     if (result && result->result > 0)
-        requests_.AddWithId(result->requestId, *pendingRead_);
-    pendingRead_.reset();
+        m_requests.AddWithId(result->requestId, *m_pendingRead);
+    m_pendingRead.reset();
 }
 
 void SocketHidBridge::Disconnect() {
     {
-        std::lock_guard lock(replyMutex_);
-        connected_ = false;
-        replyArrived_.notify_all();
+        std::lock_guard lock(m_replyMutex);
+        m_connected = false;
+        m_replyArrived.notify_all();
     }
-    if (closing_)
+    if (m_closing)
         return;
     // Without the server there is no keyboard.
-    delivery_.Post(DeliveryThread::Clock::now(), [this] {
+    m_delivery.Post(DeliveryThread::Clock::now(), [this] {
         for (const UnitDescriptor& unit : kKeyboardUnits)
-            requests_.NotifyUnit(unit, NotificationKind::CountChanged, 0, {});
+            m_requests.NotifyUnit(unit, NotificationKind::CountChanged, 0, {});
     });
 }
 

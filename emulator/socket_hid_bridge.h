@@ -52,7 +52,7 @@ private:
     SocketHidBridge(int fd, std::string path);
 
     // Sends a request and waits for its reply; nothing when the connection is gone. The Locked
-    // forms expect callMutex_ held.
+    // forms expect m_callMutex held.
     std::optional<wire::Message> Call(const std::vector<uint8_t>& request);
     std::optional<wire::Message> CallLocked(const std::vector<uint8_t>& request);
     std::optional<wire::Result> CallForResult(const std::vector<uint8_t>& request);
@@ -61,18 +61,18 @@ private:
     void RegisterPendingRead(const wire::Message& reply);
     void Disconnect();
 
-    int fd_;
-    std::string path_;
-    std::mutex callMutex_; // one call in flight
-    std::mutex replyMutex_;
-    std::condition_variable replyArrived_;
-    std::optional<wire::Message> reply_;
-    std::optional<RequestRegistry::Request> pendingRead_; // a standing read awaiting its id
-    bool connected_ = true;
-    std::atomic<bool> closing_{false}; // the owner is destroying the bridge: no more callbacks
-    RequestRegistry requests_;
-    DeliveryThread delivery_;
-    std::thread reader_; // last: starts once everything it uses exists
+    int m_fd;
+    std::string m_path;
+    std::mutex m_callMutex; // one call in flight
+    std::mutex m_replyMutex;
+    std::condition_variable m_replyArrived;
+    std::optional<wire::Message> m_reply;
+    std::optional<RequestRegistry::Request> m_pendingRead; // a standing read awaiting its id
+    bool m_connected = true;
+    std::atomic<bool> m_closing{false}; // the owner is destroying the bridge: no more callbacks
+    RequestRegistry m_requests;
+    DeliveryThread m_delivery;
+    std::thread m_reader; // last: starts once everything it uses exists
 };
 
 } // namespace emu

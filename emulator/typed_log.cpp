@@ -3,36 +3,36 @@
 namespace tavrik::emu {
 
 void TypedLog::Down(HidUsage usage, uint64_t timeMs) {
-    if (held_[usage]++ == 0)
+    if (m_held[usage]++ == 0)
         Append(usage, timeMs, true);
 }
 
 void TypedLog::Up(HidUsage usage, uint64_t timeMs) {
-    const auto found = held_.find(usage);
-    if (found == held_.end())
+    const auto found = m_held.find(usage);
+    if (found == m_held.end())
         return;
     if (--found->second == 0) {
-        held_.erase(found);
+        m_held.erase(found);
         Append(usage, timeMs, false);
     }
 }
 
 void TypedLog::ReleaseAll(uint64_t timeMs) {
-    for (const auto& [usage, count] : held_)
+    for (const auto& [usage, count] : m_held)
         Append(usage, timeMs, false);
-    held_.clear();
+    m_held.clear();
 }
 
 std::vector<HidEvent> TypedLog::Take() {
-    std::vector<HidEvent> taken(events_.begin(), events_.end());
-    events_.clear();
+    std::vector<HidEvent> taken(m_events.begin(), m_events.end());
+    m_events.clear();
     return taken;
 }
 
 void TypedLog::Append(HidUsage usage, uint64_t timeMs, bool down) {
-    if (events_.size() == kTypedLogLimit)
-        events_.pop_front();
-    events_.push_back({timeMs, usage.page, usage.usage, down});
+    if (m_events.size() == kTypedLogLimit)
+        m_events.pop_front();
+    m_events.push_back({timeMs, usage.page, usage.usage, down});
 }
 
 } // namespace tavrik::emu

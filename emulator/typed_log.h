@@ -23,15 +23,15 @@ public:
     // Every usage still down goes up at `timeMs`.
     void ReleaseAll(uint64_t timeMs);
     // Forgets held usages without reporting them (the keyboard lost power).
-    void Forget() { held_.clear(); }
+    void Forget() { m_held.clear(); }
 
     std::vector<HidEvent> Take();
 
 private:
     void Append(HidUsage usage, uint64_t timeMs, bool down);
 
-    std::map<HidUsage, int> held_;
-    std::deque<HidEvent> events_;
+    std::map<HidUsage, int> m_held;
+    std::deque<HidEvent> m_events;
 };
 
 } // namespace tavrik::emu

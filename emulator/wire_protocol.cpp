@@ -176,22 +176,22 @@ std::optional<Notification> DecodeNotification(std::span<const uint8_t> body) {
 }
 
 std::optional<Message> MessageReader::Next() {
-    if (broken_ || buffer_.size() < kLengthSize)
+    if (m_broken || m_buffer.size() < kLengthSize)
         return std::nullopt;
-    ByteReader in(buffer_);
+    ByteReader in(m_buffer);
     const uint32_t length = in.U32();
     if (length == 0 || length > kMaxBodySize + 1) {
-        broken_ = true;
+        m_broken = true;
         return std::nullopt;
     }
-    if (buffer_.size() - kLengthSize < length)
+    if (m_buffer.size() - kLengthSize < length)
         return std::nullopt;
     Message message;
     message.type = static_cast<Type>(in.U8());
     const auto body = in.Bytes(length - 1);
     message.body.assign(body.begin(), body.end());
-    buffer_.erase(buffer_.begin(),
-                  buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + length));
+    m_buffer.erase(m_buffer.begin(),
+                   m_buffer.begin() + static_cast<std::ptrdiff_t>(kLengthSize + length));
     return message;
 }
 

@@ -90,16 +90,16 @@ std::optional<Notification> DecodeNotification(std::span<const uint8_t> body);
 class MessageReader {
 public:
     void Append(std::span<const uint8_t> bytes) {
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
     }
     // The next whole message, if one has arrived. A length of 0 or above kMaxBodySize + 1 makes
     // the stream broken for good.
     std::optional<Message> Next();
-    bool Broken() const { return broken_; }
+    bool Broken() const { return m_broken; }
 
 private:
-    std::vector<uint8_t> buffer_;
-    bool broken_ = false;
+    std::vector<uint8_t> m_buffer;
+    bool m_broken = false;
 };
 
 } // namespace tavrik::emu::wire

@@ -32,22 +32,22 @@ public:
     // the presence monitor. Called once; returns without waiting for the count's handling.
     void Start();
 
-    DeviceCommands& Commands() { return commands_; }
-    KeyboardTurn& Turn() { return exchange_.Turn(); }
-    const GKeyIndicatorState& Indicator() const { return indicator_; }
-    InputListener& Listener() { return listener_; }
-    PresenceMonitor& Presence() { return presence_; }
+    DeviceCommands& Commands() { return m_commands; }
+    KeyboardTurn& Turn() { return m_exchange.Turn(); }
+    const GKeyIndicatorState& Indicator() const { return m_indicator; }
+    InputListener& Listener() { return m_listener; }
+    PresenceMonitor& Presence() { return m_presence; }
 
 private:
     void HandOverCount(int32_t count);
 
-    HidBridge& bridge_;
-    std::mutex countOrder_;
-    FrameExchange exchange_;
-    DeviceCommands commands_;
-    GKeyIndicatorState indicator_;
-    PresenceMonitor presence_;
-    InputListener listener_; // after presence_: cancelled before the monitor goes away
+    HidBridge& m_bridge;
+    std::mutex m_countOrder;
+    FrameExchange m_exchange;
+    DeviceCommands m_commands;
+    GKeyIndicatorState m_indicator;
+    PresenceMonitor m_presence;
+    InputListener m_listener; // after m_presence: cancelled before the monitor goes away
 };
 
 } // namespace tavrik

@@ -24,7 +24,7 @@ class GKeyIndicatorState {
 public:
     using Bytes = std::array<uint8_t, kGKeyIndicatorSize>;
 
-    bool BankB() const { return bank_.load() != 0; }
+    bool BankB() const { return m_bank.load() != 0; }
     // The key slot of G-key index 0..8 in the current bank.
     int GKeySlot(int gKeyIndex) const {
         return (BankB() ? kGKeyBankBSlot : kGKeyBankASlot) + gKeyIndex;
@@ -32,7 +32,7 @@ public:
     Bytes ToBytes() const { return BytesFor(BankB()); }
 
     // Flips the bank bit and returns the status bytes of the new bank.
-    Bytes Toggle() { return BytesFor((bank_.fetch_xor(kGKeyBankBit) ^ kGKeyBankBit) != 0); }
+    Bytes Toggle() { return BytesFor((m_bank.fetch_xor(kGKeyBankBit) ^ kGKeyBankBit) != 0); }
 
 private:
     static Bytes BytesFor(bool bankB) {
@@ -40,7 +40,7 @@ private:
                 static_cast<uint8_t>(kGKeyIndicatorByte1 | (bankB ? kGKeyBankBit : 0))};
     }
 
-    std::atomic<uint8_t> bank_{0}; // kGKeyBankBit or 0
+    std::atomic<uint8_t> m_bank{0}; // kGKeyBankBit or 0
 };
 
 } // namespace tavrik

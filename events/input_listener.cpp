@@ -18,33 +18,33 @@ uint32_t TagValue(UnitTag tag) {
 InputListener::InputListener(HidBridge& bridge, FrameExchange& exchange,
                              GKeyIndicatorState& indicator, MainWindowPort& window,
                              CountSink countChanged)
-    : bridge_(bridge)
-    , exchange_(exchange)
-    , indicator_(indicator)
-    , window_(window)
-    , countChanged_(std::move(countChanged))
-    , callback_(
+    : m_bridge(bridge)
+    , m_exchange(exchange)
+    , m_indicator(indicator)
+    , m_window(window)
+    , m_countChanged(std::move(countChanged))
+    , m_callback(
           [this](const UnitNotification& notification) { return OnNotification(notification); })
-    , macroPlay_(window) {}
+    , m_macroPlay(window) {}
 
 InputListener::~InputListener() {
-    bridge_.DeleteRequestFromUnitId(consRequestId_);
-    bridge_.DeleteRequestFromUnitId(ctrlRequestId_);
-    bridge_.DeleteRequestFromUnitId(ledRequestId_);
+    m_bridge.DeleteRequestFromUnitId(m_consRequestId);
+    m_bridge.DeleteRequestFromUnitId(m_ctrlRequestId);
+    m_bridge.DeleteRequestFromUnitId(m_ledRequestId);
 }
 
 void InputListener::Start() {
-    IssueStandingRead(kConsUnit, UnitTag::Cons, consRequestId_);
-    IssueStandingRead(kCtrlUnit, UnitTag::Ctrl, ctrlRequestId_);
+    IssueStandingRead(kConsUnit, UnitTag::Cons, m_consRequestId);
+    IssueStandingRead(kCtrlUnit, UnitTag::Ctrl, m_ctrlRequestId);
 }
 
 void InputListener::IssueStandingRead(const UnitDescriptor& unit, UnitTag tag,
                                       uint32_t& requestId) {
-    bridge_.DeleteRequestFromUnitId(requestId);
-    const uint32_t check = ArgumentCheck(unit, &callback_, TagValue(tag), {});
+    m_bridge.DeleteRequestFromUnitId(requestId);
+    const uint32_t check = ArgumentCheck(unit, &m_callback, TagValue(tag), {});
     // A read the transport refuses leaves the keyboard's events unheard; there is nothing to
     // retry with, as the same arguments would be refused again.
-    bridge_.RequestAsyncRead(unit, &callback_, tag, check, &requestId);
+    m_bridge.RequestAsyncRead(unit, &m_callback, tag, check, &requestId);
 }
 
 int InputListener::OnNotification(const UnitNotification& notification) {
@@ -55,7 +55,7 @@ int InputListener::OnNotification(const UnitNotification& notification) {
     if (report && event.tag == TagValue(UnitTag::Cons))
         OnConsumerReport(event);
     else if (report && event.tag == TagValue(UnitTag::Ctrl) && event.report != nullptr)
-        exchange_.DeliverAnswer(event.report, event.lengthOrCount);
+        m_exchange.DeliverAnswer(event.report, event.lengthOrCount);
     else if (count && event.tag == TagValue(UnitTag::Ctrl))
         OnCountChanged(event);
     return 1;
@@ -64,8 +64,8 @@ int InputListener::OnNotification(const UnitNotification& notification) {
 void InputListener::OnCountChanged(const UnitEvent& event) {
     if (event.lengthOrCount > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
         return; // not a count any keyboard can produce
-    if (countChanged_)
-        countChanged_(static_cast<int32_t>(event.lengthOrCount));
+    if (m_countChanged)
+        m_countChanged(static_cast<int32_t>(event.lengthOrCount));
 }
 
 void InputListener::OnConsumerReport(const UnitEvent& event) {
@@ -77,25 +77,26 @@ void InputListener::OnConsumerReport(const UnitEvent& event) {
         ToggleBank();
         break;
     case ConsumerEventCode::LightingChanged:
-        window_.RequestLightingReread();
+        m_window.RequestLightingReread();
         break;
     case ConsumerEventCode::MacroStarted:
-        macroPlay_.MacroStarted();
+        m_macroPlay.MacroStarted();
         break;
     case ConsumerEventCode::MacroStopped:
-        macroPlay_.MacroStopped();
+        m_macroPlay.MacroStopped();
         break;
     }
 }
 
 void InputListener::ToggleBank() {
-    const GKeyIndicatorState::Bytes status = indicator_.Toggle();
-    bridge_.DeleteRequestFromUnitId(ledRequestId_);
-    const uint32_t check = ArgumentCheck(kLedUnit, &callback_, TagValue(UnitTag::Led), status);
+    const GKeyIndicatorState::Bytes status = m_indicator.Toggle();
+    m_bridge.DeleteRequestFromUnitId(m_ledRequestId);
+    const uint32_t check = ArgumentCheck(kLedUnit, &m_callback, TagValue(UnitTag::Led), status);
     // The indicator is only a display; a refused write changes nothing the program relies on.
-    bridge_.RequestStatusWrite(kLedUnit, &callback_, UnitTag::Led, status, check, &ledRequestId_);
-    window_.RefreshGKeyMarks();
-    window_.SetBankLook(indicator_.BankB());
+    m_bridge.RequestStatusWrite(kLedUnit, &m_callback, UnitTag::Led, status, check,
+                                &m_ledRequestId);
+    m_window.RefreshGKeyMarks();
+    m_window.SetBankLook(m_indicator.BankB());
 }
 
 } // namespace tavrik

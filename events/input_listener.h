@@ -44,7 +44,7 @@ public:
     int OnNotification(const UnitNotification& notification);
 
     // Returns once every macro-play icon change requested so far has been made.
-    void WaitForTrayChanges() { macroPlay_.WaitUntilShown(); }
+    void WaitForTrayChanges() { m_macroPlay.WaitUntilShown(); }
 
 private:
     void IssueStandingRead(const UnitDescriptor& unit, UnitTag tag, uint32_t& requestId);
@@ -52,16 +52,16 @@ private:
     void OnCountChanged(const UnitEvent& event);
     void ToggleBank();
 
-    HidBridge& bridge_;
-    FrameExchange& exchange_;
-    GKeyIndicatorState& indicator_;
-    MainWindowPort& window_;
-    CountSink countChanged_;
-    UnitCallback callback_;
-    uint32_t consRequestId_ = 0;
-    uint32_t ctrlRequestId_ = 0;
-    uint32_t ledRequestId_ = 0;
-    MacroPlayIndicator macroPlay_;
+    HidBridge& m_bridge;
+    FrameExchange& m_exchange;
+    GKeyIndicatorState& m_indicator;
+    MainWindowPort& m_window;
+    CountSink m_countChanged;
+    UnitCallback m_callback;
+    uint32_t m_consRequestId = 0;
+    uint32_t m_ctrlRequestId = 0;
+    uint32_t m_ledRequestId = 0;
+    MacroPlayIndicator m_macroPlay;
 };
 
 } // namespace tavrik

@@ -12,22 +12,22 @@ namespace tavrik {
 class MacroPlayIndicator {
 public:
     explicit MacroPlayIndicator(MainWindowPort& window)
-        : window_(window) {}
+        : m_window(window) {}
 
     // Never blocks.
     void MacroStarted() { Show(kTrayMacroPlaying); }
     void MacroStopped() { Show(kTrayDevice); }
 
     // Returns once every icon change requested so far has been made.
-    void WaitUntilShown() { worker_.WaitUntilIdle(); }
+    void WaitUntilShown() { m_worker.WaitUntilIdle(); }
 
 private:
     void Show(int mode) {
-        worker_.Post([this, mode](std::stop_token) { window_.SetTrayState(mode, 0); });
+        m_worker.Post([this, mode](std::stop_token) { m_window.SetTrayState(mode, 0); });
     }
 
-    MainWindowPort& window_;
-    SerialWorker worker_; // last: stopped before the members its jobs use go away
+    MainWindowPort& m_window;
+    SerialWorker m_worker; // last: stopped before the members its jobs use go away
 };
 
 } // namespace tavrik

@@ -18,49 +18,49 @@ constexpr std::chrono::milliseconds kReadyPollInterval{50};
 
 PresenceMonitor::PresenceMonitor(DeviceCommands& commands, KeyboardFacts& facts,
                                  MainWindowPort& window)
-    : commands_(commands)
-    , facts_(facts)
-    , window_(window) {}
+    : m_commands(commands)
+    , m_facts(facts)
+    , m_window(window) {}
 
 void PresenceMonitor::OnCountChanged(int32_t count) {
-    ++pendingCounts_;
-    worker_.Post([this, count](std::stop_token stop) {
+    ++m_pendingCounts;
+    m_worker.Post([this, count](std::stop_token stop) {
         HandleCount(count, stop);
-        --pendingCounts_;
+        --m_pendingCounts;
     });
 }
 
 void PresenceMonitor::HandleCount(int32_t count, std::stop_token stop) {
-    if (count == keyboardCount_.load()) {
-        window_.RecheckKeyboardAccess();
+    if (count == m_keyboardCount.load()) {
+        m_window.RecheckKeyboardAccess();
         return;
     }
     if (count == 0) {
         // Known before the window hides: a request to open it that comes meanwhile (a second
         // start, a click on the icon) finds no keyboard instead of showing the window again.
-        keyboardCount_.store(0);
-        facts_.ForgetActiveProfile();
-        window_.Hide();
+        m_keyboardCount.store(0);
+        m_facts.ForgetActiveProfile();
+        m_window.Hide();
     } else {
         ReadArrivedKeyboard();
-        window_.ReloadFromKeyboard();
+        m_window.ReloadFromKeyboard();
     }
     if (!WaitUntilWindowReady(stop))
         return;
-    window_.SetTrayState(kTrayDevice, count != 0 ? kIconKeyboardAttached : kIconNoKeyboard);
-    keyboardCount_.store(count);
+    m_window.SetTrayState(kTrayDevice, count != 0 ? kIconKeyboardAttached : kIconNoKeyboard);
+    m_keyboardCount.store(count);
 }
 
 void PresenceMonitor::ReadArrivedKeyboard() {
-    ReadAttachedKeyboard(commands_, facts_,
-                         [this](std::u16string_view message) { window_.ShowMessage(message); });
+    ReadAttachedKeyboard(m_commands, m_facts,
+                         [this](std::u16string_view message) { m_window.ShowMessage(message); });
 }
 
 bool PresenceMonitor::WaitUntilWindowReady(std::stop_token stop) {
     std::mutex mutex;
     std::condition_variable_any stopped;
     std::unique_lock lock(mutex);
-    while (!window_.IsReady()) {
+    while (!m_window.IsReady()) {
         // Nothing notifies this variable: the wait ends after the interval or on a stop request.
         stopped.wait_for(lock, stop, kReadyPollInterval, [] { return false; });
         if (stop.stop_requested())

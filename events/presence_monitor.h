@@ -36,28 +36,28 @@ public:
     void OnCountChanged(int32_t count);
 
     // The last count that was fully handled; 0 at start. Any thread.
-    int32_t KeyboardCount() const { return keyboardCount_.load(); }
+    int32_t KeyboardCount() const { return m_keyboardCount.load(); }
     // A count is queued or being handled: a keyboard may be arriving right now. Any thread.
-    bool CountPending() const { return pendingCounts_.load() > 0; }
+    bool CountPending() const { return m_pendingCounts.load() > 0; }
 
     // Returns once every count queued so far has been handled (for hand-overs and tests).
-    void WaitUntilHandled() { worker_.WaitUntilIdle(); }
+    void WaitUntilHandled() { m_worker.WaitUntilIdle(); }
 
     // Drops the counts not yet handled and waits for the one in progress, which gives up a wait
     // for the window's readiness at once. Not from a window call of this monitor.
-    void Stop() { worker_.Stop(); }
+    void Stop() { m_worker.Stop(); }
 
 private:
     void HandleCount(int32_t count, std::stop_token stop);
     void ReadArrivedKeyboard();
     bool WaitUntilWindowReady(std::stop_token stop);
 
-    DeviceCommands& commands_;
-    KeyboardFacts& facts_;
-    MainWindowPort& window_;
-    std::atomic<int32_t> keyboardCount_{0};
-    std::atomic<int> pendingCounts_{0};
-    SerialWorker worker_; // last: stopped before the members its jobs use go away
+    DeviceCommands& m_commands;
+    KeyboardFacts& m_facts;
+    MainWindowPort& m_window;
+    std::atomic<int32_t> m_keyboardCount{0};
+    std::atomic<int> m_pendingCounts{0};
+    SerialWorker m_worker; // last: stopped before the members its jobs use go away
 };
 
 } // namespace tavrik

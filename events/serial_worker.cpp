@@ -3,7 +3,7 @@
 namespace tavrik {
 
 SerialWorker::SerialWorker()
-    : thread_([this](std::stop_token stop) { Run(stop); }) {}
+    : m_thread([this](std::stop_token stop) { Run(stop); }) {}
 
 SerialWorker::~SerialWorker() {
     Stop();
@@ -11,44 +11,44 @@ SerialWorker::~SerialWorker() {
 
 void SerialWorker::Post(Job job) {
     {
-        std::lock_guard lock(mutex_);
-        if (stopping_)
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
             return;
-        jobs_.push_back(std::move(job));
+        m_jobs.push_back(std::move(job));
     }
-    wake_.notify_one();
+    m_wake.notify_one();
 }
 
 void SerialWorker::WaitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stopping_ || (jobs_.empty() && !running_); });
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stopping || (m_jobs.empty() && !m_running); });
 }
 
 void SerialWorker::Stop() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
     }
-    idle_.notify_all();
-    if (thread_.joinable()) {
-        thread_.request_stop(); // also wakes the condition wait in Run
-        thread_.join();
+    m_idle.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.request_stop(); // also wakes the condition wait in Run
+        m_thread.join();
     }
 }
 
 void SerialWorker::Run(std::stop_token stop) {
-    std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        running_ = true;
+    std::unique_lock lock(m_mutex);
+    while (m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) {
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_running = true;
         lock.unlock();
         job(stop);
         lock.lock();
-        running_ = false;
-        if (jobs_.empty())
-            idle_.notify_all();
+        m_running = false;
+        if (m_jobs.empty())
+            m_idle.notify_all();
     }
 }
 

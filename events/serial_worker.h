@@ -38,13 +38,13 @@ public:
 private:
     void Run(std::stop_token stop);
 
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::condition_variable idle_;
-    std::deque<Job> jobs_;
-    bool running_ = false; // a job is executing
-    bool stopping_ = false;
-    std::jthread thread_; // last: started after every other member exists
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    bool m_running = false; // a job is executing
+    bool m_stopping = false;
+    std::jthread m_thread; // last: started after every other member exists
 };
 
 } // namespace tavrik

@@ -10,10 +10,10 @@ SystemFile::~SystemFile() {
 }
 
 bool SystemFile::Close() {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return true;
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = m_fd;
+    m_fd = -1;
     return ::close(fd) == 0;
 }
 

@@ -9,18 +9,18 @@ namespace tavrik {
 class SystemFile {
 public:
     explicit SystemFile(int fd)
-        : fd_(fd) {}
+        : m_fd(fd) {}
     ~SystemFile();
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
 
-    int Fd() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
     // Closes now; false (errno set) when closing reports an error, as a full disk may at close.
     bool Close();
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // strerror's text for the error number, safe to call from any thread.

@@ -27,7 +27,7 @@ public:
 class FuzzedKeyboard final : public HidBridge {
 public:
     explicit FuzzedKeyboard(std::span<const uint8_t> input)
-        : input_(input) {}
+        : m_input(input) {}
     FrameExchange* exchange = nullptr;
 
     int32_t RequestGetDeviceCount(const UnitDescriptor&, uint32_t) override { return 1; }
@@ -38,10 +38,10 @@ public:
     int32_t DeleteRequestFromUnitId(uint32_t) override { return 1; }
     int32_t RequestWriteOne(const UnitDescriptor&, std::span<const uint8_t> report,
                             uint32_t) override {
-        if (!input_.empty()) {
-            const size_t length = std::min<size_t>(input_[0], input_.size() - 1);
-            const auto answer = input_.subspan(1, length);
-            input_ = input_.subspan(1 + length);
+        if (!m_input.empty()) {
+            const size_t length = std::min<size_t>(m_input[0], m_input.size() - 1);
+            const auto answer = m_input.subspan(1, length);
+            m_input = m_input.subspan(1 + length);
             exchange->DeliverAnswer(answer.data(), answer.size());
         }
         return static_cast<int32_t>(report.size());
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    std::span<const uint8_t> input_;
+    std::span<const uint8_t> m_input;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // line of it when it refuses it; whatever it accepts must write as text that reads back to the
 // same contents and writes again to the same text.
 
-#include "names/profile_text.h"
+#include "profile_text/profile_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -39,10 +39,6 @@ const QString kStyle =
                    " border: 1px solid #4b5260; background: #1b1e25; }"
                    "QCheckBox::indicator:checked { background: #22d3ee; border-color: #22d3ee; }");
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QComboBox* DropDownList(QWidget& dialog, const QString& name) {
     auto* list = new QComboBox(&dialog);
     list->setFont(QFont(kFontFace, kListFontPoints));
@@ -108,9 +104,9 @@ void AssignmentDialog::CreateButtons() {
             continue;
         auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setText(Text(control.caption));
-        button->setAccessibleName(Text(control.caption));
-        button->SetTooltip(Text(control.tooltip));
+        button->setText(QStringView(control.caption).toString());
+        button->setAccessibleName(QStringView(control.caption).toString());
+        button->SetTooltip(QStringView(control.tooltip).toString());
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
         m_buttons[id] = button;
@@ -131,7 +127,7 @@ void AssignmentDialog::CreateFields() {
         m_multimedia->addItem(QString::fromStdU16String(KeyNameFromScan(function.scan)));
     m_functionKeys = DropDownList(*this, QStringLiteral("功能键"));
     for (size_t slot = 0; slot < kAssignableFunctionKeys; ++slot)
-        m_functionKeys->addItem(Text(kFunctionKeyTable[slot]));
+        m_functionKeys->addItem(QStringView(kFunctionKeyTable[slot]).toString());
     connect(m_multimedia, &QComboBox::activated, this, [this](int row) {
         m_state->ChooseMultimediaRow(static_cast<uint32_t>(row));
         ShowChoice();
@@ -350,7 +346,7 @@ void AssignmentDialog::StartOnScreenKeyboard() {
     if (QProcess::startDetached(kOnScreenKeyboardProgram, {}))
         return;
     m_keyTap->Stop(); // the message's own keys are not for the key field
-    ShowProgramMessage(this, Text(kNoOnScreenKeyboardText));
+    ShowProgramMessage(this, QStringView(kNoOnScreenKeyboardText).toString());
     if (m_state)
         ShowChoice();
 }

@@ -16,8 +16,8 @@ bool GuiThreadGate::Run(std::function<void()> call) {
     }
     auto done = std::make_shared<bool>(false);
     {
-        std::lock_guard lock(mutex_);
-        if (closed_)
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
             return false;
     }
     // The queued call is dropped with the gate if the gate goes first; it shares only `done`
@@ -28,25 +28,25 @@ bool GuiThreadGate::Run(std::function<void()> call) {
             if (IsClosed())
                 return;
             call();
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_mutex);
             *done = true;
-            finished_.notify_all();
+            m_finished.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this, &done] { return *done || closed_; });
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [this, &done] { return *done || m_closed; });
     return *done;
 }
 
 void GuiThreadGate::Close() {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    finished_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_finished.notify_all();
 }
 
 bool GuiThreadGate::IsClosed() const {
-    std::lock_guard lock(mutex_);
-    return closed_;
+    std::lock_guard lock(m_mutex);
+    return m_closed;
 }
 
 } // namespace tavrik

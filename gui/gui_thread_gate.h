@@ -37,9 +37,9 @@ public:
     bool IsClosed() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::condition_variable finished_;
-    bool closed_ = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_closed = false;
 };
 
 } // namespace tavrik

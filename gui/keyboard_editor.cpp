@@ -3,7 +3,6 @@
 #include "assign/key_description.h"
 #include "gui/download_report.h"
 #include "gui/key_click_route.h"
-#include "gui/qt_text.h"
 #include "history/history_texts.h"
 #include "history/step_names.h"
 #include "profile/profile_transfer.h"
@@ -24,29 +23,29 @@ class KeyButtonLooks final : public KeyButtonView {
 public:
     KeyButtonLooks() = default;
     KeyButtonLooks(const PendingChanges& pending, std::optional<size_t> activeLayer, bool bankB)
-        : bankB_(bankB) {
+        : m_bankB(bankB) {
         for (const PendingKey& key : pending.keys)
             if (key.layer == activeLayer)
-                changes_[key.slot] = ToQString(PendingKeyText(key));
+                m_changes[key.slot] = QStringView(PendingKeyText(key)).toString();
     }
     void SetKeyDescription(int buttonId, const KeyDescription& description) override {
-        const auto change = changes_.find(RouteKeyClick(buttonId, false, bankB_).slot);
-        looks.push_back({buttonId, ToQString(description.text), description.assigned,
-                         change != changes_.end() ? change->second : QString()});
+        const auto change = m_changes.find(RouteKeyClick(buttonId, false, m_bankB).slot);
+        looks.push_back({buttonId, QStringView(description.text).toString(), description.assigned,
+                         change != m_changes.end() ? change->second : QString()});
     }
     QList<KeyButtonLook> looks;
 
 private:
-    bool bankB_ = false;
-    std::map<size_t, QString> changes_;
+    bool m_bankB = false;
+    std::map<size_t, QString> m_changes;
 };
 
 QStringList PendingLines(const PendingChanges& pending, std::optional<size_t> activeLayer) {
     QStringList lines;
     for (const PendingKey& key : pending.keys)
-        lines << ToQString(PendingKeyLine(key, activeLayer));
+        lines << QStringView(PendingKeyLine(key, activeLayer)).toString();
     for (const PendingMacro& macro : pending.macros)
-        lines << ToQString(PendingMacroLine(macro));
+        lines << QStringView(PendingMacroLine(macro)).toString();
     return lines;
 }
 
@@ -90,13 +89,13 @@ KeyboardEditor::KeyboardEditor(std::unique_ptr<HidBridge> transport, StoragePath
                                LightingPreferencesSource preferences, UserDialogs dialogs,
                                QObject* parent)
     : QObject(parent)
-    , dialogs_(std::move(dialogs))
-    , watch_(std::make_unique<FrameWatch>(std::move(transport)))
-    , stack_(std::make_unique<KeyboardStack>(*watch_, *this, *this, std::move(storage),
-                                             std::move(preferences)))
-    , switcher_(std::make_unique<ProfileSwitcher>(stack_->Store(), manager_))
-    , worker_(std::make_unique<SerialWorker>()) {
-    watch_->FollowWriteChecks(stack_->Commands());
+    , m_dialogs(std::move(dialogs))
+    , m_watch(std::make_unique<FrameWatch>(std::move(transport)))
+    , m_stack(std::make_unique<KeyboardStack>(*m_watch, *this, *this, std::move(storage),
+                                              std::move(preferences)))
+    , m_switcher(std::make_unique<ProfileSwitcher>(m_stack->Store(), m_manager))
+    , m_worker(std::make_unique<SerialWorker>()) {
+    m_watch->FollowWriteChecks(m_stack->Commands());
 }
 
 KeyboardEditor::~KeyboardEditor() {
@@ -104,94 +103,94 @@ KeyboardEditor::~KeyboardEditor() {
 }
 
 void KeyboardEditor::Start() {
-    stack_->Start();
-    started_ = true;
+    m_stack->Start();
+    m_started = true;
     auto* check = new QTimer(this);
     connect(check, &QTimer::timeout, this, &KeyboardEditor::CheckForOtherPrograms);
     check->start(kOtherProgramsCheckMs);
 }
 
 void KeyboardEditor::CheckForOtherPrograms() {
-    if (gate_.IsClosed() || followQueued_ || assignmentOpen_ || KeyboardCount() == 0)
+    if (m_gate.IsClosed() || m_followQueued || m_assignmentOpen || KeyboardCount() == 0)
         return;
-    KeyboardTurn& turn = stack_->Turn();
+    KeyboardTurn& turn = m_stack->Turn();
     const bool unfollowed =
-        stack_->KeyboardChangedElsewhere() && turn.ForeignWrites() != followedForeignWrites_;
+        m_stack->KeyboardChangedElsewhere() && turn.ForeignWrites() != m_followedForeignWrites;
     if (unfollowed || turn.OthersWroteSinceLastTurn()) {
-        followQueued_ = true;
+        m_followQueued = true;
         Post([this] { FollowOtherProgramsJob(); });
     }
 }
 
 void KeyboardEditor::FollowOtherProgramsJob() {
-    followQueued_ = false;
-    if (assignmentOpen_) // its copies of the macros would go stale: once it has closed
+    m_followQueued = false;
+    if (m_assignmentOpen) // its copies of the macros would go stale: once it has closed
         return;
     {
         // Taking the turn is what tells whether another program wrote since this one's last.
-        const KeyboardTurn::Hold turn = stack_->Turn().Take(std::nullopt);
-        followedForeignWrites_ = stack_->Turn().ForeignWrites();
-        if (!turn || !stack_->KeyboardChangedElsewhere())
+        const KeyboardTurn::Hold turn = m_stack->Turn().Take(std::nullopt);
+        m_followedForeignWrites = m_stack->Turn().ForeignWrites();
+        if (!turn || !m_stack->KeyboardChangedElsewhere())
             return;
-        if (!modified_) {
-            stack_->ReloadFromKeyboard();
+        if (!m_modified) {
+            m_stack->ReloadFromKeyboard();
             PublishKeyboardState();
             return;
         }
     }
     // Asked without the turn: other programs go on while the user thinks.
     const bool keep = AskYesNo(kKeepEditsQuestion);
-    if (!stack_->RebaseOnKeyboard(keep))
+    if (!m_stack->RebaseOnKeyboard(keep))
         ShowMessage(kEditsCannotBeCarriedOver);
     PublishKeyboardState();
 }
 
 void KeyboardEditor::PublishKeyboardState() {
-    emit activeProfileChanged(stack_->Keyboard().CachedActiveProfileIndex());
-    stack_->Store().BuildProfileMenu();
+    emit activeProfileChanged(m_stack->Keyboard().CachedActiveProfileIndex());
+    m_stack->Store().BuildProfileMenu();
     PublishLightingState();
     {
         // In step with the keyboard again: nothing, or only the edits carried over, is pending.
-        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
+        const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
         DescribeKeys();
     }
     PublishUndoNames();
 }
 
 bool KeyboardEditor::KeyboardArriving() const {
-    return !gate_.IsClosed() && (!started_.load() || stack_->KeyboardCountPending());
+    return !m_gate.IsClosed() && (!m_started.load() || m_stack->KeyboardCountPending());
 }
 
 void KeyboardEditor::Close() {
-    gate_.Close();
-    worker_->Stop();
-    stack_->StopLink();
+    m_gate.Close();
+    m_worker->Stop();
+    m_stack->StopLink();
 }
 
 int KeyboardEditor::KeyboardCount() const {
-    return gate_.IsClosed() ? 0 : stack_->KeyboardCount();
+    return m_gate.IsClosed() ? 0 : m_stack->KeyboardCount();
 }
 
 bool KeyboardEditor::KeyboardNotAccessible() const {
-    return watch_->KeyboardPresentButNotAccessible();
+    return m_watch->KeyboardPresentButNotAccessible();
 }
 
 bool KeyboardEditor::BankB() const {
-    return !gate_.IsClosed() && stack_->Link().Indicator().BankB();
+    return !m_gate.IsClosed() && m_stack->Link().Indicator().BankB();
 }
 
 void KeyboardEditor::Post(std::function<void()> job) {
-    worker_->Post([job = std::move(job)](std::stop_token) { job(); });
+    m_worker->Post([job = std::move(job)](std::stop_token) { job(); });
 }
 
 void KeyboardEditor::RunOnWorkerAndWait(std::function<void()> job) {
-    if (gate_.IsClosed())
+    if (m_gate.IsClosed())
         return;
     // Only the job holds the promise: a job dropped because the worker stops destroys it, which
     // ends the wait too.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    worker_->Post([job = std::move(job), done = std::move(done)](std::stop_token) {
+    m_worker->Post([job = std::move(job), done = std::move(done)](std::stop_token) {
         job();
         done->set_value();
     });
@@ -216,8 +215,8 @@ void KeyboardEditor::PostImport(std::filesystem::path path) {
 
 void KeyboardEditor::PostExport(std::filesystem::path path, BackupForm form) {
     Post([this, path = std::move(path), form] {
-        const bool saved = form == BackupForm::Text ? ExportProfileAsText(*stack_, path)
-                                                    : ExportProfile(stack_->Store(), path);
+        const bool saved = form == BackupForm::Text ? ExportProfileAsText(*m_stack, path)
+                                                    : ExportProfile(m_stack->Store(), path);
         if (!saved)
             ShowMessage(u"无法保存文件: " + path.u16string());
     });
@@ -225,13 +224,13 @@ void KeyboardEditor::PostExport(std::filesystem::path path, BackupForm form) {
 
 void KeyboardEditor::PostLightingReread() {
     Post([this] {
-        stack_->WithLighting([](LightingModel& lighting) { lighting.ReadLightingState(false); });
+        m_stack->WithLighting([](LightingModel& lighting) { lighting.ReadLightingState(false); });
         PublishLightingState();
     });
 }
 
 void KeyboardEditor::PostProfileCaption() {
-    Post([this] { stack_->Store().BuildProfileMenu(); });
+    Post([this] { m_stack->Store().BuildProfileMenu(); });
 }
 
 void KeyboardEditor::PostLightingChange(std::function<DeviceResult(LightingModel&)> change,
@@ -239,11 +238,11 @@ void KeyboardEditor::PostLightingChange(std::function<DeviceResult(LightingModel
     Post([this, change = std::move(change), done = std::move(done)]() mutable {
         // Only the change's own exchanges are named: the model reads the lighting again after a
         // failure, and those reads come after the failure is taken.
-        watch_->Reset();
+        m_watch->Reset();
         std::u16string failure;
-        stack_->WithLighting([&](LightingModel& lighting) {
+        m_stack->WithLighting([&](LightingModel& lighting) {
             lighting.Change(change, [&](DeviceResult result) {
-                failure = LightingFailureMessage(result, watch_->FailedExchanges());
+                failure = LightingFailureMessage(result, m_watch->FailedExchanges());
             });
         });
         RunOnWindowThread(
@@ -260,9 +259,10 @@ void KeyboardEditor::PostLightingFailure(std::u16string failure) {
 
 void KeyboardEditor::PostReselectActiveProfile(std::function<void(bool switched)> done) {
     Post([this, done = std::move(done)] {
-        const bool switched = switcher_->SwitchProfile(stack_->Keyboard().GetActiveProfileIndex());
+        const bool switched =
+            m_switcher->SwitchProfile(m_stack->Keyboard().GetActiveProfileIndex());
         if (switched)
-            history_.Clear();
+            m_history.Clear();
         PublishUndoNames();
         RunOnWindowThread([done, switched] { done(switched); });
     });
@@ -283,15 +283,15 @@ bool KeyboardEditor::ApplyProfileManagerChoice(const ProfileListChoice& choice) 
     // The user is asked before the keyboard is held: other programs go on meanwhile.
     if (!AskToSaveWindowEdits(*this))
         return false;
-    const KeyboardTurn::Hold turn = stack_->Turn().Take();
+    const KeyboardTurn::Hold turn = m_stack->Turn().Take();
     if (!turn) {
         ShowMessage(KeyboardBusyMessage(turn.Problem()));
         return false;
     }
-    if (!ApplyProfileChoice(stack_->Store(), choice,
+    if (!ApplyProfileChoice(m_stack->Store(), choice,
                             UserPreferences(QCoreApplication::applicationName())))
         return false;
-    stack_->MarkInStep();
+    m_stack->MarkInStep();
     return true;
 }
 
@@ -316,37 +316,37 @@ void KeyboardEditor::ReloadFromKeyboard() {
 }
 
 void KeyboardEditor::ReloadJob() {
-    stack_->ReloadFromKeyboard();
+    m_stack->ReloadFromKeyboard();
     // A download was cut off (the keyboard unplugged, the program ended): the live profile is
     // what it was to write, and Apply stays enabled until it has been written.
-    if (stack_->Store().DownloadPending() && AskYesNo(kFinishDownloadQuestion))
+    if (m_stack->Store().DownloadPending() && AskYesNo(kFinishDownloadQuestion))
         Apply();
     PublishKeyboardState();
 }
 
 void KeyboardEditor::PublishLightingState() {
     emit lightingStateRead(
-        stack_->WithLighting([](LightingModel& lighting) { return lighting.State(); }));
+        m_stack->WithLighting([](LightingModel& lighting) { return lighting.State(); }));
 }
 
 void KeyboardEditor::RefreshGKeyMarks() {
     // Called on the transport's callback thread, which must never wait for the profile lock: a
     // download holding it waits for answers that this very thread delivers.
     Post([this] {
-        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
+        const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
         RefreshKeyDescriptions();
     });
 }
 
 void KeyboardEditor::SwitchJob(int index) {
-    if (index == stack_->Keyboard().CachedActiveProfileIndex())
+    if (index == m_stack->Keyboard().CachedActiveProfileIndex())
         return;
-    if (!switcher_->SwitchProfile(index))
+    if (!m_switcher->SwitchProfile(index))
         return;
     // The edits were applied or dropped; they belong to the profile switched away from.
-    history_.Clear();
+    m_history.Clear();
     PublishUndoNames();
-    emit activeProfileChanged(stack_->Keyboard().CachedActiveProfileIndex());
+    emit activeProfileChanged(m_stack->Keyboard().CachedActiveProfileIndex());
 }
 
 void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
@@ -358,7 +358,7 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
         return std::u16string(history_text::kRestoreDefaults);
     });
     if (resetLighting) {
-        stack_->WithLighting([](LightingModel& lighting) { lighting.ResetLighting(); });
+        m_stack->WithLighting([](LightingModel& lighting) { lighting.ResetLighting(); });
         PublishLightingState();
     }
     Apply(); // describes the keys
@@ -367,25 +367,25 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
 
 void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
     emit busyChanged(true);
-    watch_->Reset();
+    m_watch->Reset();
     // A frame may fail before the last key map, which alone decides the outcome: whatever failed
     // is said, and Apply stays enabled to write all three profiles again.
-    LiveProfile& profile = stack_->Profile();
+    LiveProfile& profile = m_stack->Profile();
     ProfileHistory::Edit before = [&] {
         const LiveProfile::Lock lock = profile.LockProfile();
-        return history_.Begin(profile);
+        return m_history.Begin(profile);
     }();
-    const ImportOutcome outcome = ImportProfileOrText(*stack_, path);
+    const ImportOutcome outcome = ImportProfileOrText(*m_stack, path);
     if (outcome != ImportOutcome::Refused) {
         const bool partly = ReportFailedDownload(outcome == ImportOutcome::Downloaded);
         if (partly) {
             // Not written whole: the import waits for Apply like any edit, and can be undone.
             MarkAllProfilesChanged();
             const LiveProfile::Lock lock = profile.LockProfile();
-            history_.Commit(profile, std::move(before),
-                            ImportStepName(path.filename().u16string()));
+            m_history.Commit(profile, std::move(before),
+                             ImportStepName(path.filename().u16string()));
         } else {
-            history_.Clear(); // the keyboard holds the file's profile whole, as after a reload
+            m_history.Clear(); // the keyboard holds the file's profile whole, as after a reload
         }
         PublishEdits();         // a download cut short stays pending: Apply writes all three again
         PublishLightingState(); // a text may have brought its lighting
@@ -396,7 +396,7 @@ void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
 void KeyboardEditor::ReadAssignmentJob(size_t slot) {
     AssignmentStart start{.slot = slot, .activeLayer = ActiveLayer()};
     {
-        LiveProfile& profile = stack_->Profile();
+        LiveProfile& profile = m_stack->Profile();
         const LiveProfile::Lock lock = profile.LockProfile();
         const KeyFunctionLayers& layers = profile.Record().layers;
         if (start.activeLayer && slot < kLayerSlots)
@@ -413,7 +413,7 @@ void KeyboardEditor::AssignJob(size_t slot, const AssignmentChoice& choice,
     const std::optional<size_t> layer = ActiveLayer();
     if (!layer)
         return;
-    LiveProfile& profile = stack_->Profile();
+    LiveProfile& profile = m_stack->Profile();
     bool otherProfilesChanged = false;
     std::shared_ptr<const KeyFunctionLayers> written;
     {
@@ -440,17 +440,17 @@ void KeyboardEditor::AssignJob(size_t slot, const AssignmentChoice& choice,
 void KeyboardEditor::Apply() {
     emit busyChanged(true);
     // What the keyboard now holds is no longer pending; carrying the edits over has shown that.
-    if (modified_ && !ApplyChanges()) {
-        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
+    if (m_modified && !ApplyChanges()) {
+        const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
         DescribeKeys();
     }
     emit busyChanged(false);
 }
 
 bool KeyboardEditor::ApplyChanges() {
-    const bool allProfiles = allProfilesPending_.exchange(false);
-    watch_->Reset();
-    const KeyboardStack::ApplyOutcome applied = stack_->ApplyToKeyboard(allProfiles);
+    const bool allProfiles = m_allProfilesPending.exchange(false);
+    m_watch->Reset();
+    const KeyboardStack::ApplyOutcome applied = m_stack->ApplyToKeyboard(allProfiles);
     bool exchangesFailed = false;
     if (applied.turn != TurnOutcome::Taken)
         ShowMessage(KeyboardBusyMessage(applied.turnProblem));
@@ -463,30 +463,30 @@ bool KeyboardEditor::ApplyChanges() {
     if (applied.saved && applied.downloaded && !exchangesFailed)
         EnableApply(false);
     else if (allProfiles)
-        allProfilesPending_ = true;
+        m_allProfilesPending = true;
     return applied.rebased;
 }
 
 bool KeyboardEditor::ReportFailedDownload(bool succeeded) {
-    const std::vector<FailedExchange> failed = watch_->FailedExchanges();
+    const std::vector<FailedExchange> failed = m_watch->FailedExchanges();
     if (failed.empty() && succeeded)
         return false;
-    ShowMessage(DownloadFailureMessage(failed, watch_->Changes()));
+    ShowMessage(DownloadFailureMessage(failed, m_watch->Changes()));
     return true;
 }
 
 void KeyboardEditor::ShowMessage(std::u16string_view text) {
-    const QString message = ToQString(text);
-    gate_.Run([this, message] { dialogs_.message(message); });
+    const QString message = QStringView(text).toString();
+    m_gate.Run([this, message] { m_dialogs.message(message); });
 }
 
 bool KeyboardEditor::AskYesNo(std::u16string_view question) {
-    const QString text = ToQString(question);
-    return gate_.Call<bool>([this, text] { return dialogs_.question(text); }).value_or(false);
+    const QString text = QStringView(question).toString();
+    return m_gate.Call<bool>([this, text] { return m_dialogs.question(text); }).value_or(false);
 }
 
 void KeyboardEditor::EnableApply(bool on) {
-    modified_ = on;
+    m_modified = on;
     emit applyEnabledChanged(on);
 }
 
@@ -495,11 +495,11 @@ void KeyboardEditor::RefreshKeyDescriptions() {
 }
 
 PendingChanges KeyboardEditor::DescribeKeys() {
-    LiveProfile& profile = stack_->Profile();
+    LiveProfile& profile = m_stack->Profile();
     const std::optional<size_t> layer = ActiveLayer();
     const KeyFunctionLayers& layers = profile.Record().layers;
     // Mid-rebase nothing is known to be in step: no key is marked until the rebase ends.
-    const PendingChanges pending = stack_->WithInStep([&](const ProfileContents* inStep) {
+    const PendingChanges pending = m_stack->WithInStep([&](const ProfileContents* inStep) {
         return inStep != nullptr ? FindPendingChanges(*inStep, layers, profile.Macros())
                                  : PendingChanges{};
     });
@@ -511,11 +511,11 @@ PendingChanges KeyboardEditor::DescribeKeys() {
 }
 
 void KeyboardEditor::ShowProfileCaption(std::u16string_view caption, std::u16string_view tooltip) {
-    emit profileCaptionChanged(ToQString(caption), ToQString(tooltip));
+    emit profileCaptionChanged(QStringView(caption).toString(), QStringView(tooltip).toString());
 }
 
 std::optional<size_t> KeyboardEditor::ActiveLayer() const {
-    const int index = stack_->Keyboard().CachedActiveProfileIndex();
+    const int index = m_stack->Keyboard().CachedActiveProfileIndex();
     if (index < 0 || index >= static_cast<int>(kHardwareProfileCount))
         return std::nullopt;
     return static_cast<size_t>(index);

@@ -90,7 +90,7 @@ public:
     // The standing reads and the count of keyboards attached at start.
     void Start();
     // The window has finished its initialisation: the presence monitor may go on.
-    void SetReady() { ready_ = true; }
+    void SetReady() { m_ready = true; }
     // From the window's thread when the program ends: the gate closes, the worker and the device
     // link stop. Idempotent; nothing is sent afterwards.
     void Close();
@@ -101,8 +101,8 @@ public:
     // change.
     bool KeyboardArriving() const;
     bool BankB() const;
-    KeyboardStack& Stack() { return *stack_; }
-    FrameWatch& Watch() { return *watch_; }
+    KeyboardStack& Stack() { return *m_stack; }
+    FrameWatch& Watch() { return *m_watch; }
 
     // The window's commands, run on the keyboard worker in the order posted.
     void PostApply();
@@ -135,8 +135,8 @@ public:
     void PostProfileManagerApply(ProfileListChoice choice, std::function<void(bool applied)> done);
     // A macro deletion moved the macros other profiles' keys refer to: the next Apply sends all
     // three key maps.
-    void MarkAllProfilesChanged() { allProfilesPending_ = true; }
-    void SetAssignmentDialogOpen(bool open) { assignmentOpen_ = open; }
+    void MarkAllProfilesChanged() { m_allProfilesPending = true; }
+    void SetAssignmentDialogOpen(bool open) { m_assignmentOpen = open; }
     // The assignment dialog's side: reads what it opens on (assignmentRead), and writes its
     // choice and macro list into the active layer's slot, marking the window modified.
     void PostReadAssignment(size_t slot);
@@ -157,7 +157,7 @@ public:
     // MainWindowPort.
     void ReloadFromKeyboard() override;
     void Hide() override { emit hideRequested(); }
-    bool IsReady() const override { return ready_.load(); }
+    bool IsReady() const override { return m_ready.load(); }
     void SetTrayState(int mode, int iconId) override { emit trayStateRequested(mode, iconId); }
     void RecheckKeyboardAccess() override { emit keyboardAccessRecheckRequested(); }
     void RefreshGKeyMarks() override;
@@ -168,12 +168,12 @@ public:
 
     // ProfileWindow.
     bool AskYesNo(std::u16string_view question) override;
-    bool IsModified() const override { return modified_.load(); }
+    bool IsModified() const override { return m_modified.load(); }
     void EnableApply(bool on) override;
     void Apply() override;
     void RefreshKeyDescriptions() override;
     void ShowProfileCaption(std::u16string_view caption, std::u16string_view tooltip) override;
-    bool IsAssignmentDialogOpen() const override { return assignmentOpen_.load(); }
+    bool IsAssignmentDialogOpen() const override { return m_assignmentOpen.load(); }
 
 signals:
     void keyButtonsDescribed(const QList<tavrik::KeyButtonLook>& looks);
@@ -246,21 +246,21 @@ private:
     void RunOnWindowThread(std::function<void()> then);
     std::optional<size_t> ActiveLayer() const;
 
-    UserDialogs dialogs_;
-    GuiThreadGate gate_;
-    std::unique_ptr<FrameWatch> watch_;
-    std::unique_ptr<KeyboardStack> stack_;
-    ProfileManagerModel manager_;
-    std::unique_ptr<ProfileSwitcher> switcher_;
-    ProfileHistory history_; // the keyboard worker's alone
-    std::atomic<bool> ready_{false};
-    std::atomic<bool> started_{false};
-    std::atomic<bool> modified_{false};
-    std::atomic<bool> assignmentOpen_{false};
-    std::atomic<bool> allProfilesPending_{false};
-    std::atomic<bool> followQueued_{false};
-    std::atomic<uint64_t> followedForeignWrites_{0};
-    std::unique_ptr<SerialWorker> worker_; // last: stopped before what its jobs use goes
+    UserDialogs m_dialogs;
+    GuiThreadGate m_gate;
+    std::unique_ptr<FrameWatch> m_watch;
+    std::unique_ptr<KeyboardStack> m_stack;
+    ProfileManagerModel m_manager;
+    std::unique_ptr<ProfileSwitcher> m_switcher;
+    ProfileHistory m_history; // the keyboard worker's alone
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_modified{false};
+    std::atomic<bool> m_assignmentOpen{false};
+    std::atomic<bool> m_allProfilesPending{false};
+    std::atomic<bool> m_followQueued{false};
+    std::atomic<uint64_t> m_followedForeignWrites{0};
+    std::unique_ptr<SerialWorker> m_worker; // last: stopped before what its jobs use goes
 };
 
 } // namespace tavrik

@@ -3,7 +3,6 @@
 
 #include "assign/assignment_apply.h"
 #include "gui/keyboard_editor.h"
-#include "gui/qt_text.h"
 #include "history/history_texts.h"
 
 namespace tavrik {
@@ -21,7 +20,7 @@ void KeyboardEditor::PostRevertAll() {
         bool reachesBeyondLayer = false;
         EditProfile([&](LiveProfile& profile) {
             std::optional<ProfileChange> change;
-            stack_->WithInStep([&](const ProfileContents* inStep) {
+            m_stack->WithInStep([&](const ProfileContents* inStep) {
                 if (inStep != nullptr)
                     change = ProfileChange::Between(profile.Copy(), *inStep);
             });
@@ -38,12 +37,12 @@ void KeyboardEditor::PostRevertAll() {
 }
 
 void KeyboardEditor::EditProfile(const std::function<std::u16string(LiveProfile&)>& edit) {
-    LiveProfile& profile = stack_->Profile();
+    LiveProfile& profile = m_stack->Profile();
     const LiveProfile::Lock lock = profile.LockProfile();
-    ProfileHistory::Edit before = history_.Begin(profile);
+    ProfileHistory::Edit before = m_history.Begin(profile);
     std::u16string name = edit(profile);
     if (!name.empty())
-        history_.Commit(profile, std::move(before), std::move(name));
+        m_history.Commit(profile, std::move(before), std::move(name));
 }
 
 void KeyboardEditor::ApplyMacroSteps(const std::vector<AppliedMacroStep>& steps) {
@@ -62,9 +61,9 @@ void KeyboardEditor::ApplyMacroSteps(const std::vector<AppliedMacroStep>& steps)
 
 void KeyboardEditor::MoveInHistory(bool undo) {
     {
-        LiveProfile& profile = stack_->Profile();
+        LiveProfile& profile = m_stack->Profile();
         const LiveProfile::Lock lock = profile.LockProfile();
-        const ProfileChange* change = undo ? history_.Undo(profile) : history_.Redo(profile);
+        const ProfileChange* change = undo ? m_history.Undo(profile) : m_history.Redo(profile);
         // The key maps name macros by their place: a moved macro list, or a key of another
         // profile, is sent for all three.
         if (change != nullptr && change->ReachesBeyondLayer(ActiveLayer().value_or(0)))
@@ -76,19 +75,20 @@ void KeyboardEditor::MoveInHistory(bool undo) {
 
 void KeyboardEditor::PublishEdits() {
     {
-        const LiveProfile::Lock lock = stack_->Profile().LockProfile();
+        const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
         EnableApplyForPending(DescribeKeys());
     }
     PublishUndoNames();
 }
 
 void KeyboardEditor::EnableApplyForPending(const PendingChanges& pending) {
-    EnableApply(!pending.Empty() || stack_->Store().DownloadPending());
+    EnableApply(!pending.Empty() || m_stack->Store().DownloadPending());
 }
 
 void KeyboardEditor::PublishUndoNames() {
-    history_.Follow(stack_->Profile());
-    emit undoNamesChanged({ToQString(history_.UndoName()), ToQString(history_.RedoName())});
+    m_history.Follow(m_stack->Profile());
+    emit undoNamesChanged({QStringView(m_history.UndoName()).toString(),
+                           QStringView(m_history.RedoName()).toString()});
 }
 
 } // namespace tavrik

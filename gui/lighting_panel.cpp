@@ -74,10 +74,6 @@ const QString kEffectListStyle =
                    " selection-background-color: #1e3a44; }");
 constexpr int kSliderPageStep = 10;
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 LightingPanel::LightingPanel(KeyboardEditor& editor, const IniFile& mainSkin,
@@ -142,14 +138,14 @@ void LightingPanel::BuildControls() {
               u"CONTROL_BLFXRSTATIC");
     AddCaption(ID_KEY_TRIGGER_CAPTION, QStringLiteral("触发"), u"CONTROL_FYCFSTATIC");
     for (const OptionPair& pair : kOptionPairs) {
-        AddChoice(pair.first, picture("sjsup.bmp"), picture("sjsdown.bmp"), Text(pair.firstText),
-                  pair.firstKey);
-        AddChoice(pair.second, picture("sjsup.bmp"), picture("sjsdown.bmp"), Text(pair.secondText),
-                  pair.secondKey);
-        AddCaption(pair.firstCaption, Text(pair.firstText), pair.firstCaptionKey,
+        AddChoice(pair.first, picture("sjsup.bmp"), picture("sjsdown.bmp"),
+                  QStringView(pair.firstText).toString(), pair.firstKey);
+        AddChoice(pair.second, picture("sjsup.bmp"), picture("sjsdown.bmp"),
+                  QStringView(pair.secondText).toString(), pair.secondKey);
+        AddCaption(pair.firstCaption, QStringView(pair.firstText).toString(), pair.firstCaptionKey,
                    CaptionRole::Choice);
-        AddCaption(pair.secondCaption, Text(pair.secondText), pair.secondCaptionKey,
-                   CaptionRole::Choice);
+        AddCaption(pair.secondCaption, QStringView(pair.secondText).toString(),
+                   pair.secondCaptionKey, CaptionRole::Choice);
     }
     AddCaption(ID_TOOLS_CAPTION, QStringLiteral("工具"), u"CONTROL_USERGJSTATIC");
     AddChoice(ID_LIGHT_TOOL, picture("user1up.bmp"), picture("user1down.bmp"),
@@ -295,7 +291,7 @@ void LightingPanel::FillEffectList() {
         return m_skin.GetString(section, key);
     };
     for (const uint8_t effect : m_state.effects.Effects())
-        m_effects->addItem(Text(EffectName(effect, names)));
+        m_effects->addItem(QStringView(EffectName(effect, names)).toString());
     m_effects->setCurrentIndex(IsEffect(m_state.effect) ? m_state.effects.IndexOf(m_state.effect)
                                                         : -1);
 }

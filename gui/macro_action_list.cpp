@@ -17,12 +17,9 @@ constexpr int kVisibleKeyChoices = 20;
 // The key and direction columns are drawn in grey text, the pauses in the list's own colour.
 constexpr QRgb kGreyText = 0x8A919E;
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString DirectionText(KeyDirection direction) {
-    return Text(direction == KeyDirection::Press ? macro_text::kPress : macro_text::kRelease);
+    return QStringView(direction == KeyDirection::Press ? macro_text::kPress : macro_text::kRelease)
+        .toString();
 }
 
 QString KeyText(ScanCode key) {
@@ -52,9 +49,9 @@ QList<QTableWidgetItem*> RowItems(const MacroAction& action, const QColor& grey)
 MacroActionList::MacroActionList(QWidget& dialog)
     : QObject(&dialog)
     , m_table(new QTableWidget(0, 3, &dialog)) {
-    m_table->setHorizontalHeaderLabels({Text(macro_text::kKeyColumn),
-                                        Text(macro_text::kDirectionColumn),
-                                        Text(macro_text::kDelayColumn)});
+    m_table->setHorizontalHeaderLabels({QStringView(macro_text::kKeyColumn).toString(),
+                                        QStringView(macro_text::kDirectionColumn).toString(),
+                                        QStringView(macro_text::kDelayColumn).toString()});
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -27,10 +27,6 @@ constexpr int kListFontPoints = 12;
 const QString kRecordText = QStringLiteral("录制...");
 const QString kStopRecordingText = QStringLiteral("停止录制");
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLabel* Caption(QWidget& dialog, const QString& text) {
     auto* label = new QLabel(text, &dialog);
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -49,10 +45,10 @@ public:
     explicit Prompts(QWidget& owner)
         : m_owner(owner) {}
     void Inform(std::u16string_view text) override {
-        ShowProgramMessageLater(&m_owner, Text(text));
+        ShowProgramMessageLater(&m_owner, QStringView(text).toString());
     }
     bool Ask(std::u16string_view question) override {
-        return AskProgramQuestion(&m_owner, Text(question));
+        return AskProgramQuestion(&m_owner, QStringView(question).toString());
     }
 
 private:

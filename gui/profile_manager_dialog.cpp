@@ -40,10 +40,6 @@ const QString kStyle = QStringLiteral(
     " border: 1px solid #4b5260; background: #1b1e25; }"
     "QTableWidget::indicator:checked { background: #22d3ee; border-color: #22d3ee; }");
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 ProfileManagerDialog::ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPaths skin,
@@ -68,8 +64,8 @@ void ProfileManagerDialog::CreateButtons() {
     for (const ManagerButton& control : kManagerButtons) {
         auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setText(Text(control.caption));
-        button->setAccessibleName(Text(control.caption));
+        button->setText(QStringView(control.caption).toString());
+        button->setAccessibleName(QStringView(control.caption).toString());
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
         m_buttons[id] = button;

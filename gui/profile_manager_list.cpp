@@ -12,20 +12,16 @@ namespace {
 constexpr int kColumnWidths[] = {60, 120, 230};
 const QColor kWarningColour(0xf5, 0x9e, 0x0b);
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 QString FileStateText(ProfileFileState state) {
     switch (state) {
     case ProfileFileState::Missing:
-        return Text(profile_text::kFileMissing);
+        return QStringView(profile_text::kFileMissing).toString();
     case ProfileFileState::Damaged:
-        return Text(profile_text::kFileDamaged);
+        return QStringView(profile_text::kFileDamaged).toString();
     case ProfileFileState::Unreadable:
-        return Text(profile_text::kFileUnreadable);
+        return QStringView(profile_text::kFileUnreadable).toString();
     default:
         return {};
     }
@@ -69,11 +65,11 @@ void ProfileManagerList::ShowRows(const std::vector<ProfileRow>& rows) {
     for (int row = 0; row < rowCount(); ++row) {
         const ProfileRow& shown = rows[static_cast<size_t>(row)];
         const QString problem = FileStateText(shown.fileState);
-        const QString folder = Text(shown.folder);
+        const QString folder = QStringView(shown.folder).toString();
         // The box is drawn from the row's state; clicks reach the model through checkToggled.
         Cell(row, kActiveColumn)
             .setData(Qt::CheckStateRole, shown.checked ? Qt::Checked : Qt::Unchecked);
-        Cell(row, kNameColumn).setText(Text(shown.name));
+        Cell(row, kNameColumn).setText(QStringView(shown.name).toString());
         Cell(row, kPathColumn)
             .setText(problem.isEmpty() ? folder : QStringLiteral("[%1] %2").arg(problem, folder));
         const QString tooltip = problem.isEmpty()

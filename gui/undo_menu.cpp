@@ -1,6 +1,5 @@
 #include "gui/undo_menu.h"
 
-#include "gui/qt_text.h"
 #include "history/step_names.h"
 
 #include <QAction>
@@ -8,9 +7,9 @@
 namespace tavrik {
 
 void ShowUndoNames(QAction& undo, QAction& redo, const UndoNames& names) {
-    undo.setText(ToQString(UndoMenuText(names.undo.toStdU16String())));
+    undo.setText(QStringView(UndoMenuText(names.undo.toStdU16String())).toString());
     undo.setEnabled(!names.undo.isEmpty());
-    redo.setText(ToQString(RedoMenuText(names.redo.toStdU16String())));
+    redo.setText(QStringView(RedoMenuText(names.redo.toStdU16String())).toString());
     redo.setEnabled(!names.redo.isEmpty());
 }
 

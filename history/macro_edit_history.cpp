@@ -19,59 +19,59 @@ std::optional<MergeKey> MergeKeyOf(MacroEdit edit, const ListChange<MacroRecord>
 } // namespace
 
 MacroEditHistory::MacroEditHistory(MacroEditor& editor)
-    : editor_(editor) {
-    editor_.StoreShownMacro();
+    : m_editor(editor) {
+    m_editor.StoreShownMacro();
     Restart();
 }
 
 void MacroEditHistory::Restart() {
-    steps_.Clear();
-    const std::span<const MacroRecord> records = std::as_const(editor_).Records();
-    records_.assign(records.begin(), records.end());
-    place_ = editor_.CurrentPlace();
+    m_steps.Clear();
+    const std::span<const MacroRecord> records = std::as_const(m_editor).Records();
+    m_records.assign(records.begin(), records.end());
+    m_place = m_editor.CurrentPlace();
 }
 
 void MacroEditHistory::Note(MacroEdit edit, uint64_t gesture) {
     // The shown macro's rows and loop count live in the editor until stored.
-    editor_.StoreShownMacro();
+    m_editor.StoreShownMacro();
     ListChange<MacroRecord> change =
-        ListChange<MacroRecord>::Between(records_, std::as_const(editor_).Records());
-    const MacroEditor::Place place = editor_.CurrentPlace();
+        ListChange<MacroRecord>::Between(m_records, std::as_const(m_editor).Records());
+    const MacroEditor::Place place = m_editor.CurrentPlace();
     if (change.Empty()) {
-        place_ = place;
+        m_place = place;
         return;
     }
-    change.Redo(records_); // only the macros the edit changed are copied
+    change.Redo(m_records); // only the macros the edit changed are copied
     const std::optional<MergeKey> key = MergeKeyOf(edit, change, gesture);
-    if (auto* top = key ? steps_.TopToMerge(*key) : nullptr;
+    if (auto* top = key ? m_steps.TopToMerge(*key) : nullptr;
         top && top->change.macros.Absorb(change)) {
         top->change.after = place;
         top->name = MacroStepName(edit, top->change.macros);
     } else {
         std::u16string name = MacroStepName(edit, change);
-        steps_.Push({std::move(name), Change{edit, std::move(change), place_, place}, key});
+        m_steps.Push({std::move(name), Change{edit, std::move(change), m_place, place}, key});
     }
-    place_ = place;
+    m_place = place;
 }
 
 void MacroEditHistory::NoteSelection() {
-    const MacroEditor::Place place = editor_.CurrentPlace();
-    if (place != place_)
-        steps_.Seal();
-    place_ = place;
+    const MacroEditor::Place place = m_editor.CurrentPlace();
+    if (place != m_place)
+        m_steps.Seal();
+    m_place = place;
 }
 
 void MacroEditHistory::Show(std::vector<MacroRecord> records, MacroEditor::Place place) {
-    records_ = records;
-    place_ = place;
-    editor_.Restore(std::move(records), place);
+    m_records = records;
+    m_place = place;
+    m_editor.Restore(std::move(records), place);
 }
 
 bool MacroEditHistory::Move(bool undo) {
-    const auto* step = undo ? steps_.Undo() : steps_.Redo();
+    const auto* step = undo ? m_steps.Undo() : m_steps.Redo();
     if (step == nullptr)
         return false;
-    std::vector<MacroRecord> records = records_;
+    std::vector<MacroRecord> records = m_records;
     if (undo)
         step->change.macros.Undo(records);
     else
@@ -83,8 +83,8 @@ bool MacroEditHistory::Move(bool undo) {
 std::vector<AppliedMacroStep> MacroEditHistory::TakeApplied() {
     std::vector<AppliedMacroStep> applied;
     // Only the steps done; those undone go with the rest of the history.
-    for (size_t index = 0; index < steps_.Index(); ++index)
-        applied.push_back({steps_.At(index).name, steps_.At(index).change.macros});
+    for (size_t index = 0; index < m_steps.Index(); ++index)
+        applied.push_back({m_steps.At(index).name, m_steps.At(index).change.macros});
     Restart();
     return applied;
 }

@@ -42,10 +42,10 @@ public:
     // none.
     bool Undo() { return Move(true); }
     bool Redo() { return Move(false); }
-    bool CanUndo() const { return steps_.CanUndo(); }
-    bool CanRedo() const { return steps_.CanRedo(); }
-    std::u16string UndoName() const { return steps_.UndoName(); }
-    std::u16string RedoName() const { return steps_.RedoName(); }
+    bool CanUndo() const { return m_steps.CanUndo(); }
+    bool CanRedo() const { return m_steps.CanRedo(); }
+    std::u16string UndoName() const { return m_steps.UndoName(); }
+    std::u16string RedoName() const { return m_steps.RedoName(); }
 
     // The dialog applied the editor's records, the shown macro stored among them: the steps done
     // since the last Apply, oldest first; the editor as it is now is where the history begins
@@ -65,11 +65,11 @@ private:
     void Show(std::vector<MacroRecord> records, MacroEditor::Place place);
     bool Move(bool undo);
 
-    MacroEditor& editor_;
-    UndoHistory<Change> steps_;
+    MacroEditor& m_editor;
+    UndoHistory<Change> m_steps;
     // The records and place as the last step (or the start) left them.
-    std::vector<MacroRecord> records_;
-    MacroEditor::Place place_;
+    std::vector<MacroRecord> m_records;
+    MacroEditor::Place m_place;
 };
 
 } // namespace tavrik

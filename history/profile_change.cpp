@@ -25,31 +25,31 @@ ProfileChange ProfileChange::Between(const ProfileContents& before, const Profil
         const KeyFunctionEntry& was = before.record.Entry(number);
         const KeyFunctionEntry& is = after.record.Entry(number);
         if (!(was == is))
-            change.entries_.push_back({number, was, is});
+            change.m_entries.push_back({number, was, is});
         std::optional<std::u16string> wasText = TextOf(before.texts, number);
         std::optional<std::u16string> isText = TextOf(after.texts, number);
         if (wasText != isText)
-            change.texts_.push_back({number, std::move(wasText), std::move(isText)});
+            change.m_texts.push_back({number, std::move(wasText), std::move(isText)});
     }
-    change.macros_ = ListChange<MacroRecord>::Between(before.macros, after.macros);
+    change.m_macros = ListChange<MacroRecord>::Between(before.macros, after.macros);
     return change;
 }
 
 bool ProfileChange::ReachesBeyondLayer(size_t layer) const {
-    return !macros_.Empty() || std::ranges::any_of(entries_, [layer](const EntryChange& entry) {
+    return !m_macros.Empty() || std::ranges::any_of(m_entries, [layer](const EntryChange& entry) {
         return entry.number / kLayerSlots != layer;
     });
 }
 
 void ProfileChange::Put(LiveProfile& profile, bool after) const {
-    for (const EntryChange& entry : entries_)
+    for (const EntryChange& entry : m_entries)
         profile.Record().Entry(entry.number) = after ? entry.after : entry.before;
-    for (const TextChange& text : texts_)
+    for (const TextChange& text : m_texts)
         PutText(profile.Texts(), text.slot, after ? text.after : text.before);
     if (after)
-        macros_.Redo(profile.Macros());
+        m_macros.Redo(profile.Macros());
     else
-        macros_.Undo(profile.Macros());
+        m_macros.Undo(profile.Macros());
 }
 
 } // namespace tavrik

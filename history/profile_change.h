@@ -31,12 +31,12 @@ class ProfileChange {
 public:
     static ProfileChange Between(const ProfileContents& before, const ProfileContents& after);
 
-    bool Empty() const { return entries_.empty() && texts_.empty() && macros_.Empty(); }
+    bool Empty() const { return m_entries.empty() && m_texts.empty() && m_macros.Empty(); }
     // The keyboard's key maps name macros by their place in its macro memory: a change of the
     // macro list, or of a key in another layer, must be sent for all three hardware profiles.
     bool ReachesBeyondLayer(size_t layer) const;
-    const std::vector<EntryChange>& Entries() const { return entries_; }
-    const ListChange<MacroRecord>& Macros() const { return macros_; }
+    const std::vector<EntryChange>& Entries() const { return m_entries; }
+    const ListChange<MacroRecord>& Macros() const { return m_macros; }
 
     // Hold the profile lock.
     void Redo(LiveProfile& profile) const { Put(profile, true); }
@@ -46,9 +46,9 @@ private:
     // The profile as it was after the change (true) or before it.
     void Put(LiveProfile& profile, bool after) const;
 
-    std::vector<EntryChange> entries_;
-    std::vector<TextChange> texts_;
-    ListChange<MacroRecord> macros_;
+    std::vector<EntryChange> m_entries;
+    std::vector<TextChange> m_texts;
+    ListChange<MacroRecord> m_macros;
 };
 
 } // namespace tavrik

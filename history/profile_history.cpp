@@ -6,25 +6,25 @@ bool ProfileHistory::Commit(const LiveProfile& profile, Edit edit, std::u16strin
     ProfileChange change = ProfileChange::Between(edit.before, profile.Copy());
     if (change.Empty())
         return false;
-    if (edit.replacements != replacements_)
-        steps_.Clear();
-    steps_.Push({std::move(name), std::move(change)});
-    replacements_ = profile.Replacements();
+    if (edit.replacements != m_replacements)
+        m_steps.Clear();
+    m_steps.Push({std::move(name), std::move(change)});
+    m_replacements = profile.Replacements();
     return true;
 }
 
 bool ProfileHistory::Follow(const LiveProfile& profile) {
-    if (profile.Replacements() == replacements_)
+    if (profile.Replacements() == m_replacements)
         return true;
-    steps_.Clear();
-    replacements_ = profile.Replacements();
+    m_steps.Clear();
+    m_replacements = profile.Replacements();
     return false;
 }
 
 const ProfileChange* ProfileHistory::Move(LiveProfile& profile, bool undo) {
     if (!Follow(profile))
         return nullptr;
-    const auto* step = undo ? steps_.Undo() : steps_.Redo();
+    const auto* step = undo ? m_steps.Undo() : m_steps.Redo();
     if (step == nullptr)
         return nullptr;
     if (undo)

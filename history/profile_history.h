@@ -47,17 +47,17 @@ public:
     // Ends the history when the profile was replaced as a whole since its last step; true when
     // it still applies. Hold the profile lock.
     bool Follow(const LiveProfile& profile);
-    void Clear() { steps_.Clear(); }
-    std::u16string UndoName() const { return steps_.UndoName(); }
-    std::u16string RedoName() const { return steps_.RedoName(); }
-    bool CanUndo() const { return steps_.CanUndo(); }
-    bool CanRedo() const { return steps_.CanRedo(); }
+    void Clear() { m_steps.Clear(); }
+    std::u16string UndoName() const { return m_steps.UndoName(); }
+    std::u16string RedoName() const { return m_steps.RedoName(); }
+    bool CanUndo() const { return m_steps.CanUndo(); }
+    bool CanRedo() const { return m_steps.CanRedo(); }
 
 private:
     const ProfileChange* Move(LiveProfile& profile, bool undo);
 
-    UndoHistory<ProfileChange> steps_;
-    uint64_t replacements_ = 0;
+    UndoHistory<ProfileChange> m_steps;
+    uint64_t m_replacements = 0;
 };
 
 } // namespace tavrik

@@ -38,69 +38,69 @@ public:
     };
 
     explicit UndoHistory(size_t limit = kUndoLimit)
-        : limit_(limit == 0 ? 1 : limit) {}
+        : m_limit(limit == 0 ? 1 : limit) {}
 
     // A step that was done: the steps that could be redone are dropped.
     void Push(Step step) {
-        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index_), steps_.end());
-        steps_.push_back(std::move(step));
-        if (steps_.size() > limit_)
-            steps_.pop_front();
-        index_ = steps_.size();
-        sealed_ = false;
+        m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_index), m_steps.end());
+        m_steps.push_back(std::move(step));
+        if (m_steps.size() > m_limit)
+            m_steps.pop_front();
+        m_index = m_steps.size();
+        m_sealed = false;
     }
 
     // The step a new step with this key may be folded into: the last step done, when it has the
     // same key, nothing was undone since, and no Seal came after it. The owner folds the change
     // in and renames the step; the redo steps are already gone then, as nothing was undone.
     Step* TopToMerge(const MergeKey& key) {
-        if (sealed_ || index_ == 0 || index_ != steps_.size() || steps_.back().merge != key)
+        if (m_sealed || m_index == 0 || m_index != m_steps.size() || m_steps.back().merge != key)
             return nullptr;
-        return &steps_.back();
+        return &m_steps.back();
     }
 
     // The next step, however alike, starts afresh (an Apply, another gesture in between).
-    void Seal() { sealed_ = true; }
+    void Seal() { m_sealed = true; }
 
-    bool CanUndo() const { return index_ > 0; }
-    bool CanRedo() const { return index_ < steps_.size(); }
+    bool CanUndo() const { return m_index > 0; }
+    bool CanRedo() const { return m_index < m_steps.size(); }
     // The names of the steps undo and redo would take; empty when there are none.
-    std::u16string UndoName() const { return CanUndo() ? steps_[index_ - 1].name : u""; }
-    std::u16string RedoName() const { return CanRedo() ? steps_[index_].name : u""; }
+    std::u16string UndoName() const { return CanUndo() ? m_steps[m_index - 1].name : u""; }
+    std::u16string RedoName() const { return CanRedo() ? m_steps[m_index].name : u""; }
 
     // Moves back over one step and gives its change for the owner to revert; nothing at the
     // beginning.
     const Step* Undo() {
         if (!CanUndo())
             return nullptr;
-        sealed_ = true;
-        return &steps_[--index_];
+        m_sealed = true;
+        return &m_steps[--m_index];
     }
     // Moves forward over one step and gives its change for the owner to make again.
     const Step* Redo() {
         if (!CanRedo())
             return nullptr;
-        sealed_ = true;
-        return &steps_[index_++];
+        m_sealed = true;
+        return &m_steps[m_index++];
     }
 
     // The history ends here: what it held no longer applies.
     void Clear() {
-        steps_.clear();
-        index_ = 0;
-        sealed_ = false;
+        m_steps.clear();
+        m_index = 0;
+        m_sealed = false;
     }
 
     // How many steps are done (the rest can be redone).
-    size_t Index() const { return index_; }
+    size_t Index() const { return m_index; }
     // Step `index` (0 the oldest kept); the steps done are those below Index().
-    const Step& At(size_t index) const { return steps_.at(index); }
+    const Step& At(size_t index) const { return m_steps.at(index); }
 
 private:
-    std::deque<Step> steps_;
-    size_t index_ = 0;
-    size_t limit_;
-    bool sealed_ = false;
+    std::deque<Step> m_steps;
+    size_t m_index = 0;
+    size_t m_limit;
+    bool m_sealed = false;
 };
 
 } // namespace tavrik

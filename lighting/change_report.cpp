@@ -5,19 +5,19 @@
 namespace tavrik {
 
 bool LightingChangeReport::Release(bool writing) {
-    held_ = false;
+    m_held = false;
     return Over(writing);
 }
 
 bool LightingChangeReport::Written(bool failed, bool writing) {
-    failed_ = failed;
+    m_failed = failed;
     return Over(writing);
 }
 
 bool LightingChangeReport::Over(bool writing) {
-    if (held_ || writing)
+    if (m_held || writing)
         return false;
-    return std::exchange(failed_, false);
+    return std::exchange(m_failed, false);
 }
 
 } // namespace tavrik

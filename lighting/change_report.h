@@ -12,7 +12,7 @@ namespace tavrik {
 
 class LightingChangeReport {
 public:
-    void Press() { held_ = true; }
+    void Press() { m_held = true; }
     // `writing`: a write of the slider's is still on its way. True when the change is over and
     // failed: tell the user now.
     bool Release(bool writing);
@@ -24,8 +24,8 @@ public:
 private:
     bool Over(bool writing);
 
-    bool held_ = false;
-    bool failed_ = false; // the last write finished failed, and nobody was told yet
+    bool m_held = false;
+    bool m_failed = false; // the last write finished failed, and nobody was told yet
 };
 
 } // namespace tavrik

@@ -18,13 +18,13 @@ EffectList::EffectList(const DeviceSettings& settings) {
     for (size_t slot = 0; slot < settings_byte::kEffectSlots; ++slot) {
         const uint8_t effect = settings[settings_byte::kFirstEffect + slot];
         if (effect != 0)
-            effects_.push_back(effect);
+            m_effects.push_back(effect);
     }
 }
 
 int EffectList::IndexOf(int effect) const {
-    for (size_t i = 0; i < effects_.size(); ++i) {
-        if (effects_[i] == effect)
+    for (size_t i = 0; i < m_effects.size(); ++i) {
+        if (m_effects[i] == effect)
             return static_cast<int>(i);
     }
     return -1;
@@ -33,7 +33,7 @@ int EffectList::IndexOf(int effect) const {
 int EffectList::EffectAt(int index) const {
     if (index < 0 || index >= Size())
         return 0;
-    return effects_[static_cast<size_t>(index)];
+    return m_effects[static_cast<size_t>(index)];
 }
 
 std::u16string EffectName(int effect, const SkinValueLookup& lookup) {

@@ -25,12 +25,12 @@ public:
     bool Offers(int effect) const { return IndexOf(effect) >= 0; }
     // The effect number at a list index, or 0 outside the list.
     int EffectAt(int index) const;
-    int Size() const { return static_cast<int>(effects_.size()); }
-    bool Empty() const { return effects_.empty(); }
-    const std::vector<uint8_t>& Effects() const { return effects_; }
+    int Size() const { return static_cast<int>(m_effects.size()); }
+    bool Empty() const { return m_effects.empty(); }
+    const std::vector<uint8_t>& Effects() const { return m_effects; }
 
 private:
-    std::vector<uint8_t> effects_;
+    std::vector<uint8_t> m_effects;
 };
 
 // Reads a value from the main skin file: (section, key) -> the value, or nothing when the key is

@@ -22,13 +22,13 @@ bool ValidPosition(KeyPosition position) {
 
 void KeyColourTable::SetTriple(KeyPosition position, const ColourTriple& triple) {
     if (ValidPosition(position))
-        std::ranges::copy(triple, bytes_.begin() + position * kColourTripleSize);
+        std::ranges::copy(triple, m_bytes.begin() + position * kColourTripleSize);
 }
 
 ColourTriple KeyColourTable::Triple(KeyPosition position) const {
     ColourTriple triple{};
     if (ValidPosition(position))
-        std::copy_n(bytes_.begin() + position * kColourTripleSize, kColourTripleSize,
+        std::copy_n(m_bytes.begin() + position * kColourTripleSize, kColourTripleSize,
                     triple.begin());
     return triple;
 }
@@ -36,12 +36,12 @@ ColourTriple KeyColourTable::Triple(KeyPosition position) const {
 void KeyColourTable::SetKey(KeyPosition position, uint8_t value) {
     if (!ValidPosition(position))
         return;
-    const auto first = bytes_.begin() + position * kColourTripleSize;
+    const auto first = m_bytes.begin() + position * kColourTripleSize;
     std::fill(first, first + kColourTripleSize, value);
 }
 
 uint8_t KeyColourTable::FirstByte(KeyPosition position) const {
-    return ValidPosition(position) ? bytes_[position * kColourTripleSize] : 0;
+    return ValidPosition(position) ? m_bytes[position * kColourTripleSize] : 0;
 }
 
 bool KeyColourTable::KeyLit(KeyPosition position) const {
@@ -53,8 +53,8 @@ ColourChunkBytes KeyColourTable::Chunk(int chunk) const {
     if (!ValidChunk(chunk))
         return out;
     const size_t offset = ChunkOffset(chunk);
-    const size_t length = std::min(kColourTableChunk, bytes_.size() - offset);
-    std::copy_n(bytes_.begin() + offset, length, out.begin());
+    const size_t length = std::min(kColourTableChunk, m_bytes.size() - offset);
+    std::copy_n(m_bytes.begin() + offset, length, out.begin());
     return out;
 }
 
@@ -62,8 +62,8 @@ void KeyColourTable::StoreChunk(int chunk, const ColourChunkBytes& bytes) {
     if (!ValidChunk(chunk))
         return;
     const size_t offset = ChunkOffset(chunk);
-    const size_t length = std::min(kColourTableChunk, bytes_.size() - offset);
-    std::copy_n(bytes.begin(), length, bytes_.begin() + offset);
+    const size_t length = std::min(kColourTableChunk, m_bytes.size() - offset);
+    std::copy_n(bytes.begin(), length, m_bytes.begin() + offset);
 }
 
 } // namespace tavrik

@@ -33,7 +33,7 @@ public:
     }
 
     // Every byte of every triple.
-    void Fill(uint8_t value) { bytes_.fill(value); }
+    void Fill(uint8_t value) { m_bytes.fill(value); }
     void SetKey(KeyPosition position, uint8_t value);
     // A key button shows lit exactly when its triple's first byte is 1.
     bool KeyLit(KeyPosition position) const;
@@ -47,11 +47,11 @@ public:
     // Takes a chunk read from the keyboard; the bytes past position 159 are dropped.
     void StoreChunk(int chunk, const ColourChunkBytes& bytes);
 
-    std::span<const uint8_t, kKeyColourTableBytes> Bytes() const { return bytes_; }
+    std::span<const uint8_t, kKeyColourTableBytes> Bytes() const { return m_bytes; }
     bool operator==(const KeyColourTable&) const = default;
 
 private:
-    std::array<uint8_t, kKeyColourTableBytes> bytes_{};
+    std::array<uint8_t, kKeyColourTableBytes> m_bytes{};
 };
 
 } // namespace tavrik

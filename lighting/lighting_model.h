@@ -25,10 +25,10 @@ public:
     // may be empty where there is no settings file (the preferences then stay as they are).
     LightingModel(DeviceCommands& commands, LightingPreferencesSource preferences);
 
-    const LightingState& State() const { return state_; }
-    const EffectList& Effects() const { return state_.effects; }
+    const LightingState& State() const { return m_state; }
+    const EffectList& Effects() const { return m_state.effects; }
     // The settings block of the last successful read.
-    const DeviceSettings& Settings() const { return settings_; }
+    const DeviceSettings& Settings() const { return m_settings; }
 
     // Effects 1..10: writes the number at byte 0, then rainbow flag B for effect 4 or A for 5.
     // Any other number sends nothing and gives BadBlockIndex.
@@ -41,7 +41,7 @@ public:
     // Sends nothing (and gives Done) when the choice is already the marked one.
     DeviceResult SetOption(LightingOption option, TwoWayChoice choice);
 
-    void SetKeyLightTool(KeyLightTool tool) { state_.tool = tool; }
+    void SetKeyLightTool(KeyLightTool tool) { m_state.tool = tool; }
     // A key click in the per-key effect: lights the key (1, 1, 1) or darkens it (0, 0, 0) by
     // the tool. A position past 159 sends nothing and gives BadBlockIndex.
     DeviceResult PaintKey(KeyPosition position);
@@ -81,10 +81,10 @@ private:
     DeviceResult ResetLightingLocked();
     void TakeParameters(const LightingParamsBytes& params);
 
-    DeviceCommands& commands_;
-    LightingPreferencesSource preferences_;
-    LightingState state_;
-    DeviceSettings settings_{};
+    DeviceCommands& m_commands;
+    LightingPreferencesSource m_preferences;
+    LightingState m_state;
+    DeviceSettings m_settings{};
 };
 
 } // namespace tavrik

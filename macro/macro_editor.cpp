@@ -84,30 +84,30 @@ bool CanDeleteMacro(const MacroRecord& record, const KeyFunctionLayers& layers,
 
 MacroEditor::MacroEditor(std::vector<MacroRecord> liveMacros, MacroNameCounter& nameCounter,
                          MacroPrompts& prompts, DeleteCheck canDelete)
-    : records_(std::move(liveMacros))
-    , nameCounter_(nameCounter)
-    , prompts_(prompts)
-    , canDelete_(std::move(canDelete)) {
-    for (MacroRecord& record : records_) {
+    : m_records(std::move(liveMacros))
+    , m_nameCounter(nameCounter)
+    , m_prompts(prompts)
+    , m_canDelete(std::move(canDelete)) {
+    for (MacroRecord& record : m_records) {
         record.isNew = false;
     }
 }
 
 uint16_t MacroEditor::LoopCount() const {
-    return static_cast<uint16_t>(std::clamp<int64_t>(ParseDecimal(loopCountText_), 0, 255));
+    return static_cast<uint16_t>(std::clamp<int64_t>(ParseDecimal(m_loopCountText), 0, 255));
 }
 
 void MacroEditor::ShowMacro() {
-    if (records_.empty()) {
-        current_.reset();
+    if (m_records.empty()) {
+        m_current.reset();
     }
-    rows_.clear();
-    selectedRow_.reset();
-    if (!current_) {
+    m_rows.clear();
+    m_selectedRow.reset();
+    if (!m_current) {
         return;
     }
-    const MacroRecord& record = records_[*current_];
-    loopCountText_ = DecimalText(record.loopCount);
+    const MacroRecord& record = m_records[*m_current];
+    m_loopCountText = DecimalText(record.loopCount);
     for (const MacroAction& action : StoredMacroActions(record)) {
         AddRecordedAction(action.delayMs, action.key, static_cast<uint16_t>(action.direction),
                           false);
@@ -115,42 +115,42 @@ void MacroEditor::ShowMacro() {
 }
 
 void MacroEditor::StoreShownMacro(std::optional<size_t> index) {
-    if (!index || *index >= records_.size()) {
+    if (!index || *index >= m_records.size()) {
         return;
     }
-    MacroRecord& record = records_[*index];
-    record.loopCount = static_cast<uint8_t>(ParseDecimal(loopCountText_) & 0xFF);
-    record.actions = rows_;
+    MacroRecord& record = m_records[*index];
+    record.loopCount = static_cast<uint8_t>(ParseDecimal(m_loopCountText) & 0xFF);
+    record.actions = m_rows;
 }
 
 void MacroEditor::Restore(std::vector<MacroRecord> records, Place place) {
-    records_ = std::move(records);
-    current_ = place.current && *place.current < records_.size() ? place.current : std::nullopt;
+    m_records = std::move(records);
+    m_current = place.current && *place.current < m_records.size() ? place.current : std::nullopt;
     ShowMacro();
     SelectRow(place.selectedRow);
-    modified_ = true;
+    m_modified = true;
 }
 
 void MacroEditor::ShowMacroForValue(uint32_t value) {
     StoreShownMacro();
-    const auto macro = std::ranges::find(records_, value, &MacroRecord::id);
-    current_ = macro != records_.end() ? static_cast<size_t>(macro - records_.begin()) : 0;
+    const auto macro = std::ranges::find(m_records, value, &MacroRecord::id);
+    m_current = macro != m_records.end() ? static_cast<size_t>(macro - m_records.begin()) : 0;
     ShowMacro();
 }
 
 void MacroEditor::SelectMacro(size_t index) {
-    if (index >= records_.size()) {
+    if (index >= m_records.size()) {
         return;
     }
     StoreShownMacro();
-    current_ = index;
+    m_current = index;
     ShowMacro();
 }
 
 std::u16string MacroEditor::NextDefaultName() {
     for (;;) {
-        std::u16string name = DefaultMacroName(nameCounter_.Next());
-        const bool taken = std::ranges::any_of(records_, [&name](const MacroRecord& record) {
+        std::u16string name = DefaultMacroName(m_nameCounter.Next());
+        const bool taken = std::ranges::any_of(m_records, [&name](const MacroRecord& record) {
             return StartsWithIgnoringCase(record.name, name);
         });
         if (!taken) {
@@ -161,15 +161,15 @@ std::u16string MacroEditor::NextDefaultName() {
 
 void MacroEditor::AppendNewMacro(std::u16string name) {
     StoreShownMacro();
-    records_.push_back(NewMacroRecord(std::move(name), AllocateMacroId(records_)));
-    current_ = records_.size() - 1;
+    m_records.push_back(NewMacroRecord(std::move(name), AllocateMacroId(m_records)));
+    m_current = m_records.size() - 1;
     ShowMacro();
-    modified_ = true;
+    m_modified = true;
 }
 
 void MacroEditor::AddMacro() {
-    if (records_.size() >= kMaxMacros) {
-        prompts_.Inform(macro_text::kTooManyMacros);
+    if (m_records.size() >= kMaxMacros) {
+        m_prompts.Inform(macro_text::kTooManyMacros);
         return;
     }
     AppendNewMacro(NextDefaultName());
@@ -177,67 +177,67 @@ void MacroEditor::AddMacro() {
 
 void MacroEditor::TypeMacroName(std::u16string_view text) {
     std::u16string name(text.substr(0, kMaxMacroNameLength));
-    if (records_.empty()) {
-        records_.push_back(NewMacroRecord(std::move(name), AllocateMacroId(records_)));
-        current_ = 0;
+    if (m_records.empty()) {
+        m_records.push_back(NewMacroRecord(std::move(name), AllocateMacroId(m_records)));
+        m_current = 0;
         ShowMacro();
-        modified_ = true;
+        m_modified = true;
         return;
     }
-    if (!current_) {
+    if (!m_current) {
         return; // no macro shown: the text names nothing
     }
-    records_[*current_].name = std::move(name);
-    modified_ = true;
+    m_records[*m_current].name = std::move(name);
+    m_modified = true;
 }
 
 void MacroEditor::DeleteMacro() {
-    if (!current_ || (canDelete_ && !canDelete_(records_[*current_]))) {
+    if (!m_current || (m_canDelete && !m_canDelete(m_records[*m_current]))) {
         return;
     }
-    const size_t deleted = *current_;
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(deleted));
-    current_ = deleted > 0 ? deleted - 1 : 0;
+    const size_t deleted = *m_current;
+    m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(deleted));
+    m_current = deleted > 0 ? deleted - 1 : 0;
     ShowMacro();
-    modified_ = true;
+    m_modified = true;
 }
 
 std::u16string MacroEditor::SetLoopCountText(std::u16string_view text) {
     // The field shows the number the keyboard will play, never what else was typed around it.
-    loopCountText_ = DecimalText(std::clamp<int64_t>(ParseDecimal(text), 1, 255));
-    modified_ = true;
-    return loopCountText_;
+    m_loopCountText = DecimalText(std::clamp<int64_t>(ParseDecimal(text), 1, 255));
+    m_modified = true;
+    return m_loopCountText;
 }
 
 void MacroEditor::SelectRow(std::optional<size_t> row) {
-    selectedRow_ = row && *row < rows_.size() ? row : std::nullopt;
+    m_selectedRow = row && *row < m_rows.size() ? row : std::nullopt;
 }
 
 void MacroEditor::DeleteAction() {
-    if (!selectedRow_) {
+    if (!m_selectedRow) {
         return;
     }
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*selectedRow_));
-    selectedRow_.reset();
-    modified_ = true;
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*m_selectedRow));
+    m_selectedRow.reset();
+    m_modified = true;
 }
 
 void MacroEditor::ClearActions() {
-    if (rows_.empty() || !prompts_.Ask(macro_text::kClearActions)) {
+    if (m_rows.empty() || !m_prompts.Ask(macro_text::kClearActions)) {
         return;
     }
-    rows_.clear();
-    selectedRow_.reset();
-    modified_ = true;
+    m_rows.clear();
+    m_selectedRow.reset();
+    m_modified = true;
 }
 
 void MacroEditor::MoveAction(RowMove move) {
-    modified_ = true;
-    if (!selectedRow_) {
+    m_modified = true;
+    if (!m_selectedRow) {
         return;
     }
-    const size_t from = *selectedRow_;
-    const size_t last = rows_.size() - 1;
+    const size_t from = *m_selectedRow;
+    const size_t last = m_rows.size() - 1;
     size_t to = from;
     switch (move) {
     case RowMove::ToTop:
@@ -253,57 +253,57 @@ void MacroEditor::MoveAction(RowMove move) {
         to = last;
         break;
     }
-    const MacroAction moved = rows_[from];
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), moved);
-    selectedRow_ = to;
+    const MacroAction moved = m_rows[from];
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(from));
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    m_selectedRow = to;
 }
 
 void MacroEditor::SetRowKeyCode(size_t row, KeyCode code) {
-    if (row >= rows_.size() || KeyCodeFromScan(rows_[row].key) == code) {
+    if (row >= m_rows.size() || KeyCodeFromScan(m_rows[row].key) == code) {
         return;
     }
-    rows_[row].key = ScanFromKeyCode(code);
-    modified_ = true;
+    m_rows[row].key = ScanFromKeyCode(code);
+    m_modified = true;
 }
 
 void MacroEditor::SetRowDirection(size_t row, KeyDirection direction) {
-    if (row >= rows_.size() || rows_[row].direction == direction) {
+    if (row >= m_rows.size() || m_rows[row].direction == direction) {
         return;
     }
-    rows_[row].direction = direction;
-    modified_ = true;
+    m_rows[row].direction = direction;
+    m_modified = true;
 }
 
 uint32_t MacroEditor::SetRowDelayText(size_t row, std::u16string_view digits) {
-    if (row >= rows_.size()) {
+    if (row >= m_rows.size()) {
         return 0;
     }
     int64_t delay = std::max<int64_t>(ParseDecimal(digits), 0);
     if (delay > kMaxEditedDelayMs) {
-        prompts_.Inform(macro_text::kDelayTooLong);
+        m_prompts.Inform(macro_text::kDelayTooLong);
         delay = kMaxEditedDelayMs;
     }
-    rows_[row].delayMs = PlayedDelayMs(static_cast<uint32_t>(delay));
-    modified_ = true;
-    return rows_[row].delayMs;
+    m_rows[row].delayMs = PlayedDelayMs(static_cast<uint32_t>(delay));
+    m_modified = true;
+    return m_rows[row].delayMs;
 }
 
 void MacroEditor::InsertRow(size_t position, MacroAction action) {
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(position), action);
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(position), action);
 }
 
 void MacroEditor::AddRecordedAction(uint32_t delayMs, ScanCode key, uint16_t direction,
                                     bool fromRecorder) {
-    if (rows_.size() >= kMaxMacroActions) {
+    if (m_rows.size() >= kMaxMacroActions) {
         return;
     }
     MacroAction action{.delayMs = delayMs, .key = key, .direction = DirectionFromStored(direction)};
     if (!fromRecorder) {
-        InsertRow(rows_.size(), action);
+        InsertRow(m_rows.size(), action);
         return;
     }
-    const size_t position = selectedRow_ ? *selectedRow_ + 1 : rows_.size();
+    const size_t position = m_selectedRow ? *m_selectedRow + 1 : m_rows.size();
     if (position == 0) {
         action.delayMs = 0; // the time before the first key is not kept
     } else {
@@ -311,13 +311,13 @@ void MacroEditor::AddRecordedAction(uint32_t delayMs, ScanCode key, uint16_t dir
         // pause that followed the previous one, so inserting splits the gap.
         // It is kept as the keyboard will play it, in its 10 ms steps, as a typed pause is:
         // the row shows, and the store file holds, what the keyboard gives back.
-        MacroAction& previous = rows_[position - 1];
+        MacroAction& previous = m_rows[position - 1];
         action.delayMs = previous.delayMs;
         previous.delayMs = PlayedDelayMs(std::min(delayMs, kMaxEditedDelayMs));
     }
     InsertRow(position, action);
-    selectedRow_ = position;
-    modified_ = true;
+    m_selectedRow = position;
+    m_modified = true;
 }
 
 } // namespace tavrik

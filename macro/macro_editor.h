@@ -30,10 +30,10 @@ public:
 // across openings of the dialog.
 class MacroNameCounter {
 public:
-    unsigned Next() { return ++value_; }
+    unsigned Next() { return ++m_value; }
 
 private:
-    unsigned value_ = 0;
+    unsigned m_value = 0;
 };
 
 // A pause as the keyboard plays it: down to its 10 ms step (1234 plays as 1230).
@@ -61,19 +61,19 @@ public:
     MacroEditor(std::vector<MacroRecord> liveMacros, MacroNameCounter& nameCounter,
                 MacroPrompts& prompts, DeleteCheck canDelete);
 
-    std::span<const MacroRecord> Records() const { return records_; }
+    std::span<const MacroRecord> Records() const { return m_records; }
     // For the dialog's Apply, which clears the new flags of the dialog's copies.
-    std::span<MacroRecord> Records() { return records_; }
-    std::optional<size_t> CurrentMacro() const { return current_; }
-    const std::vector<MacroAction>& Rows() const { return rows_; }
-    std::optional<size_t> SelectedRow() const { return selectedRow_; }
-    const std::u16string& LoopCountText() const { return loopCountText_; }
+    std::span<MacroRecord> Records() { return m_records; }
+    std::optional<size_t> CurrentMacro() const { return m_current; }
+    const std::vector<MacroAction>& Rows() const { return m_rows; }
+    std::optional<size_t> SelectedRow() const { return m_selectedRow; }
+    const std::u16string& LoopCountText() const { return m_loopCountText; }
     // The loop-count edit read as a decimal number (0 when it holds none).
     uint16_t LoopCount() const;
     // Recording, deleting, clearing and moving actions need a shown macro.
-    bool ActionButtonsEnabled() const { return current_.has_value(); }
-    bool IsModified() const { return modified_; }
-    void ClearModified() { modified_ = false; }
+    bool ActionButtonsEnabled() const { return m_current.has_value(); }
+    bool IsModified() const { return m_modified; }
+    void ClearModified() { m_modified = false; }
 
     // Where the editor stands: the macro shown and the row selected.
     struct Place {
@@ -81,7 +81,7 @@ public:
         std::optional<size_t> selectedRow;
         bool operator==(const Place&) const = default;
     };
-    Place CurrentPlace() const { return {current_, selectedRow_}; }
+    Place CurrentPlace() const { return {m_current, m_selectedRow}; }
     // Puts back records and place that an undo history kept: the shown macro's rows and loop
     // count come from its record again. The editor is modified.
     void Restore(std::vector<MacroRecord> records, Place place);
@@ -90,7 +90,7 @@ public:
     void ShowMacro();
     // Writes the loop-count edit and the rows back into the record at index.
     void StoreShownMacro(std::optional<size_t> index);
-    void StoreShownMacro() { StoreShownMacro(current_); }
+    void StoreShownMacro() { StoreShownMacro(m_current); }
 
     // Shows the macro that a key plays: the one with this id, the first when the value is 0 or
     // no macro has it.
@@ -124,15 +124,15 @@ private:
     void AppendNewMacro(std::u16string name);
     void InsertRow(size_t position, MacroAction action);
 
-    std::vector<MacroRecord> records_;
-    MacroNameCounter& nameCounter_;
-    MacroPrompts& prompts_;
-    DeleteCheck canDelete_;
-    std::optional<size_t> current_;
-    std::vector<MacroAction> rows_;
-    std::optional<size_t> selectedRow_;
-    std::u16string loopCountText_ = u"1";
-    bool modified_ = false;
+    std::vector<MacroRecord> m_records;
+    MacroNameCounter& m_nameCounter;
+    MacroPrompts& m_prompts;
+    DeleteCheck m_canDelete;
+    std::optional<size_t> m_current;
+    std::vector<MacroAction> m_rows;
+    std::optional<size_t> m_selectedRow;
+    std::u16string m_loopCountText = u"1";
+    bool m_modified = false;
 };
 
 } // namespace tavrik

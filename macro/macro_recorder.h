@@ -21,13 +21,13 @@ public:
     static constexpr uint32_t kSynthesisedPressPauseMs = 2;
 
     explicit MacroRecorder(MacroEditor& editor)
-        : editor_(editor) {}
+        : m_editor(editor) {}
 
     // The pauses measured from now on; no key is down yet.
     void Start(uint64_t nowMs);
-    void Stop() { recording_ = false; }
-    bool IsRecording() const { return recording_; }
-    void SetRecordDelays(bool on) { recordDelays_ = on; }
+    void Stop() { m_recording = false; }
+    bool IsRecording() const { return m_recording; }
+    void SetRecordDelays(bool on) { m_recordDelays = on; }
 
     // A key event while recording, with the time it happened. Returns whether rows were added.
     bool KeyEvent(ScanCode key, bool release, bool autoRepeat, uint64_t nowMs);
@@ -35,11 +35,11 @@ public:
 private:
     void Add(uint32_t pauseMs, ScanCode key, KeyDirection direction);
 
-    MacroEditor& editor_;
-    bool recording_ = false;
-    bool recordDelays_ = false;
-    uint64_t lastEventMs_ = 0;
-    std::set<ScanCode> down_; // keys whose press was recorded and not yet released
+    MacroEditor& m_editor;
+    bool m_recording = false;
+    bool m_recordDelays = false;
+    uint64_t m_lastEventMs = 0;
+    std::set<ScanCode> m_down; // keys whose press was recorded and not yet released
 };
 
 } // namespace tavrik

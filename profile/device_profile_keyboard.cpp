@@ -9,38 +9,39 @@
 namespace tavrik {
 
 DeviceProfileKeyboard::DeviceProfileKeyboard(DeviceCommands& commands, KeyboardFacts& facts)
-    : commands_(commands)
-    , facts_(facts) {}
+    : m_commands(commands)
+    , m_facts(facts) {}
 
 int DeviceProfileKeyboard::GetActiveProfileIndex() {
-    return tavrik::GetActiveProfileIndex(commands_, facts_);
+    return tavrik::GetActiveProfileIndex(m_commands, m_facts);
 }
 
 int DeviceProfileKeyboard::CachedActiveProfileIndex() const {
-    return facts_.ActiveProfile();
+    return m_facts.ActiveProfile();
 }
 
 void DeviceProfileKeyboard::SetActiveProfileIndex(int n) {
     if (n >= 0)
-        tavrik::SetActiveProfileIndex(commands_, facts_, n);
+        tavrik::SetActiveProfileIndex(m_commands, m_facts, n);
 }
 
 std::optional<KeyboardContents> DeviceProfileKeyboard::ReadContents() {
     KeyboardContents read;
-    if (ReadKeyMapsAndMacros(commands_, facts_, read) != DeviceResult::Done)
+    if (ReadKeyMapsAndMacros(m_commands, m_facts, read) != DeviceResult::Done)
         return std::nullopt;
     return read;
 }
 
 KeyMapBlock DeviceProfileKeyboard::DefaultLayout() const {
-    return facts_.DefaultLayout();
+    return m_facts.DefaultLayout();
 }
 
 std::optional<size_t> DeviceProfileKeyboard::MacroCapacity() {
     // Its read may have failed when the keyboard arrived: ask again.
-    if (facts_.MacroCapacity() <= 0 && ReadMacroCapacity(commands_, facts_) != DeviceResult::Done)
+    if (m_facts.MacroCapacity() <= 0 &&
+        ReadMacroCapacity(m_commands, m_facts) != DeviceResult::Done)
         return std::nullopt;
-    return static_cast<size_t>(std::max(facts_.MacroCapacity(), 0));
+    return static_cast<size_t>(std::max(m_facts.MacroCapacity(), 0));
 }
 
 DownloadResult DeviceProfileKeyboard::Download(const DownloadSnapshot& snapshot, bool allProfiles,
@@ -49,11 +50,11 @@ DownloadResult DeviceProfileKeyboard::Download(const DownloadSnapshot& snapshot,
     const std::optional<size_t> capacity = MacroCapacity();
     if (!capacity)
         return {};
-    const KeyboardMemory memory{facts_.DefaultLayout(), *capacity};
+    const KeyboardMemory memory{m_facts.DefaultLayout(), *capacity};
     const DownloadTarget target = allProfiles
                                       ? DownloadTarget::AllProfiles()
-                                      : DownloadTarget::ActiveProfile(facts_.ActiveProfile());
-    return DownloadToKeyboard(commands_, snapshot, memory, target, showMessage);
+                                      : DownloadTarget::ActiveProfile(m_facts.ActiveProfile());
+    return DownloadToKeyboard(m_commands, snapshot, memory, target, showMessage);
 }
 
 } // namespace tavrik

@@ -23,8 +23,8 @@ public:
                             const MessageCallback& showMessage) override;
 
 private:
-    DeviceCommands& commands_;
-    KeyboardFacts& facts_;
+    DeviceCommands& m_commands;
+    KeyboardFacts& m_facts;
 };
 
 } // namespace tavrik

@@ -55,14 +55,14 @@ bool PlaysMacro(const KeyFunctionLayers& layers, uint16_t id) {
 class MacroRebase {
 public:
     MacroRebase(const ProfileContents& base, const ProfileContents& edited, ProfileContents& result)
-        : base_(base)
-        , edited_(edited)
-        , result_(result)
-        , places_(Locate(base.macros, result.macros)) {}
+        : m_base(base)
+        , m_edited(edited)
+        , m_result(result)
+        , m_places(Locate(base.macros, result.macros)) {}
 
     bool CarryMacros() {
-        for (const MacroRecord& macro : edited_.macros) {
-            const MacroRecord* before = macro.isNew ? nullptr : FindById(base_.macros, macro.id);
+        for (const MacroRecord& macro : m_edited.macros) {
+            const MacroRecord* before = macro.isNew ? nullptr : FindById(m_base.macros, macro.id);
             if (before == nullptr) {
                 if (!Add(macro))
                     return false;
@@ -74,13 +74,13 @@ public:
                     return false;
                 continue;
             }
-            MacroRecord& held = result_.macros[*place];
+            MacroRecord& held = m_result.macros[*place];
             if (!(macro == *before)) {
                 const uint16_t id = held.id;
                 held = macro;
                 held.id = id;
             }
-            ids_[macro.id] = held.id;
+            m_ids[macro.id] = held.id;
         }
         DropDeleted();
         return true;
@@ -89,60 +89,60 @@ public:
     // The result's id of the macro the edited profile plays as `id`; a macro the keyboard no
     // longer holds is added back. Nothing when it cannot be.
     std::optional<uint16_t> ResultId(uint32_t id) {
-        if (const auto found = ids_.find(id); found != ids_.end())
+        if (const auto found = m_ids.find(id); found != m_ids.end())
             return found->second;
-        const MacroRecord* macro = FindById(edited_.macros, id);
+        const MacroRecord* macro = FindById(m_edited.macros, id);
         if (macro == nullptr || !Add(*macro))
             return std::nullopt;
-        return ids_.at(id);
+        return m_ids.at(id);
     }
 
     void RemoveDropped() {
-        for (auto place = dropped_.rbegin(); place != dropped_.rend(); ++place)
-            result_.macros.erase(result_.macros.begin() + static_cast<ptrdiff_t>(*place));
+        for (auto place = m_dropped.rbegin(); place != m_dropped.rend(); ++place)
+            m_result.macros.erase(m_result.macros.begin() + static_cast<ptrdiff_t>(*place));
     }
 
 private:
     std::optional<size_t> PlaceOf(const MacroRecord& before) const {
-        const auto index = static_cast<size_t>(&before - base_.macros.data());
-        return places_[index];
+        const auto index = static_cast<size_t>(&before - m_base.macros.data());
+        return m_places[index];
     }
 
     bool Add(const MacroRecord& macro) {
         const uint16_t id = FreeId();
-        if (id == 0 || result_.macros.size() - dropped_.size() >= kMaxMacros)
+        if (id == 0 || m_result.macros.size() - m_dropped.size() >= kMaxMacros)
             return false;
         MacroRecord added = macro;
         added.id = id;
-        result_.macros.push_back(std::move(added));
-        ids_[macro.id] = id;
+        m_result.macros.push_back(std::move(added));
+        m_ids[macro.id] = id;
         return true;
     }
 
     uint16_t FreeId() const {
         for (uint16_t id = 1; id <= kMaxMacroId; ++id)
-            if (FindById(result_.macros, id) == nullptr)
+            if (FindById(m_result.macros, id) == nullptr)
                 return id;
         return 0;
     }
 
     // The user's deletions, unless another program has given the macro a key meanwhile.
     void DropDeleted() {
-        for (size_t i = 0; i < base_.macros.size(); ++i) {
-            const MacroRecord* kept = FindById(edited_.macros, base_.macros[i].id);
-            if ((kept != nullptr && !kept->isNew) || !places_[i])
+        for (size_t i = 0; i < m_base.macros.size(); ++i) {
+            const MacroRecord* kept = FindById(m_edited.macros, m_base.macros[i].id);
+            if ((kept != nullptr && !kept->isNew) || !m_places[i])
                 continue;
-            if (!PlaysMacro(result_.record.layers, result_.macros[*places_[i]].id))
-                dropped_.insert(*places_[i]);
+            if (!PlaysMacro(m_result.record.layers, m_result.macros[*m_places[i]].id))
+                m_dropped.insert(*m_places[i]);
         }
     }
 
-    const ProfileContents& base_;
-    const ProfileContents& edited_;
-    ProfileContents& result_;
-    std::vector<std::optional<size_t>> places_;
-    MacroIds ids_;
-    std::set<size_t> dropped_;
+    const ProfileContents& m_base;
+    const ProfileContents& m_edited;
+    ProfileContents& m_result;
+    std::vector<std::optional<size_t>> m_places;
+    MacroIds m_ids;
+    std::set<size_t> m_dropped;
 };
 
 } // namespace

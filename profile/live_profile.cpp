@@ -4,17 +4,17 @@ namespace tavrik {
 
 void LiveProfile::ReleaseAll() {
     const Lock lock = LockProfile();
-    ++replacements_;
+    ++m_replacements;
     ReleaseTexts();
     ReleaseMacros();
     ReleaseProfileRecord();
 }
 
 void LiveProfile::Install(ProfileContents&& contents) noexcept {
-    ++replacements_;
-    record_ = contents.record;
-    macros_ = std::move(contents.macros);
-    texts_ = std::move(contents.texts);
+    ++m_replacements;
+    m_record = contents.record;
+    m_macros = std::move(contents.macros);
+    m_texts = std::move(contents.texts);
 }
 
 } // namespace tavrik

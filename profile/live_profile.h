@@ -36,42 +36,42 @@ public:
     LiveProfile(const LiveProfile&) = delete;
     LiveProfile& operator=(const LiveProfile&) = delete;
 
-    [[nodiscard]] Lock LockProfile() { return Lock(profileMutex_); }
-    [[nodiscard]] Lock LockSnapshot() { return Lock(snapshotMutex_); }
+    [[nodiscard]] Lock LockProfile() { return Lock(m_profileMutex); }
+    [[nodiscard]] Lock LockSnapshot() { return Lock(m_snapshotMutex); }
 
     // Hold the profile lock while using these.
-    ProfileRecord& Record() { return record_; }
-    std::vector<MacroRecord>& Macros() { return macros_; }
-    TextTable& Texts() { return texts_; }
+    ProfileRecord& Record() { return m_record; }
+    std::vector<MacroRecord>& Macros() { return m_macros; }
+    TextTable& Texts() { return m_texts; }
     // Hold the snapshot lock while using this.
-    AppliedSnapshot& Snapshot() { return snapshot_; }
+    AppliedSnapshot& Snapshot() { return m_snapshot; }
 
     // A copy of record, macros and texts. Hold the profile lock.
-    ProfileContents Copy() const { return {record_, macros_, texts_}; }
+    ProfileContents Copy() const { return {m_record, m_macros, m_texts}; }
     // How many times the profile has been replaced as a whole since it was made.
-    uint64_t Replacements() const { return replacements_.load(); }
+    uint64_t Replacements() const { return m_replacements.load(); }
 
-    void ReleaseTexts() { texts_.ReleaseAll(); }
-    void ReleaseMacros() { macros_.clear(); }
+    void ReleaseTexts() { m_texts.ReleaseAll(); }
+    void ReleaseMacros() { m_macros.clear(); }
     // The record is replaced by a default one rather than left missing.
-    void ReleaseProfileRecord() { record_ = DefaultProfileRecord(); }
+    void ReleaseProfileRecord() { m_record = DefaultProfileRecord(); }
     // The first step of every replacement: texts, macros, record.
     void ReleaseAll();
 
     // Installs a default record; macros and texts stay as the caller left them.
-    void CreateDefaultProfile() { record_ = DefaultProfileRecord(); }
+    void CreateDefaultProfile() { m_record = DefaultProfileRecord(); }
 
     // Installs what a file held. Nothing here allocates, so it cannot fail half-way.
     void Install(ProfileContents&& contents) noexcept;
 
 private:
-    std::recursive_mutex profileMutex_;
-    std::recursive_mutex snapshotMutex_;
-    ProfileRecord record_ = DefaultProfileRecord();
-    std::vector<MacroRecord> macros_;
-    TextTable texts_;
-    AppliedSnapshot snapshot_;
-    std::atomic<uint64_t> replacements_{0};
+    std::recursive_mutex m_profileMutex;
+    std::recursive_mutex m_snapshotMutex;
+    ProfileRecord m_record = DefaultProfileRecord();
+    std::vector<MacroRecord> m_macros;
+    TextTable m_texts;
+    AppliedSnapshot m_snapshot;
+    std::atomic<uint64_t> m_replacements{0};
 };
 
 } // namespace tavrik

@@ -17,7 +17,7 @@ std::u16string PathText(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PathFromText(std::u16string_view text) {
-    return FromQtPath(QString::fromStdU16String(std::u16string(text)));
+    return FromQtPath(QStringView(text).toString());
 }
 
 } // namespace tavrik

@@ -39,41 +39,41 @@ ProfileFileState JudgeProfileFile(const std::filesystem::path& file) {
 }
 
 void ProfileManagerModel::Open(int activeProfileIndex, const StoragePaths& paths) {
-    ++openCount_;
-    rows_.clear();
+    ++m_openCount;
+    m_rows.clear();
     for (size_t i = 0; i < kHardwareProfileCount; ++i) {
-        rows_.push_back({PathText(paths.storeFile.filename()), FolderText(paths.folder),
-                         static_cast<int>(i) == activeProfileIndex});
+        m_rows.push_back({PathText(paths.storeFile.filename()), FolderText(paths.folder),
+                          static_cast<int>(i) == activeProfileIndex});
     }
-    modified_ = false;
+    m_modified = false;
     NotifyChanged();
 }
 
 void ProfileManagerModel::Close() {
-    modified_ = false;
-    openCount_ = std::max(openCount_ - 1, 0);
+    m_modified = false;
+    m_openCount = std::max(m_openCount - 1, 0);
     NotifyChanged();
 }
 
 void ProfileManagerModel::ClearModified() {
-    modified_ = false;
+    m_modified = false;
     NotifyChanged();
 }
 
 void ProfileManagerModel::SetChecked(size_t row, bool checked) {
-    if (row >= rows_.size())
+    if (row >= m_rows.size())
         return;
     if (checked) {
-        for (ProfileRow& each : rows_)
+        for (ProfileRow& each : m_rows)
             each.checked = false;
     }
-    rows_[row].checked = checked;
+    m_rows[row].checked = checked;
     MarkModified();
 }
 
 void ProfileManagerModel::FollowActiveProfile(int index) {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        rows_[i].checked = static_cast<int>(i) == index;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].checked = static_cast<int>(i) == index;
     ClearModified();
 }
 
@@ -93,32 +93,32 @@ void ProfileManagerModel::AppendProfile(const std::filesystem::path& chosen) {
 }
 
 std::optional<size_t> ProfileManagerModel::DeleteRow(size_t row) {
-    if (row >= rows_.size())
+    if (row >= m_rows.size())
         return std::nullopt;
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row));
     MarkModified();
-    if (rows_.empty())
+    if (m_rows.empty())
         return std::nullopt;
-    return std::min(row, rows_.size() - 1);
+    return std::min(row, m_rows.size() - 1);
 }
 
 std::vector<std::filesystem::path> ProfileManagerModel::RowPaths() const {
     std::vector<std::filesystem::path> paths;
-    for (const ProfileRow& row : rows_)
+    for (const ProfileRow& row : m_rows)
         paths.push_back(PathFromText(row.folder + row.name + u".tvk"));
     return paths;
 }
 
 std::optional<size_t> ProfileManagerModel::FirstCheckedRow() const {
-    const auto checked = std::ranges::find_if(rows_, &ProfileRow::checked);
-    if (checked == rows_.end())
+    const auto checked = std::ranges::find_if(m_rows, &ProfileRow::checked);
+    if (checked == m_rows.end())
         return std::nullopt;
-    return static_cast<size_t>(checked - rows_.begin());
+    return static_cast<size_t>(checked - m_rows.begin());
 }
 
 void ProfileManagerModel::RecheckFiles() {
     bool changed = false;
-    for (ProfileRow& row : rows_) {
+    for (ProfileRow& row : m_rows) {
         if (row.file.empty())
             continue;
         const ProfileFileState state = JudgeProfileFile(row.file);
@@ -130,19 +130,19 @@ void ProfileManagerModel::RecheckFiles() {
 }
 
 void ProfileManagerModel::AppendRow(const std::filesystem::path& file) {
-    rows_.push_back({PathText(file.stem()), FolderText(file.parent_path()), false, file,
-                     JudgeProfileFile(file)});
+    m_rows.push_back({PathText(file.stem()), FolderText(file.parent_path()), false, file,
+                      JudgeProfileFile(file)});
     MarkModified();
 }
 
 void ProfileManagerModel::MarkModified() {
-    modified_ = true;
+    m_modified = true;
     NotifyChanged();
 }
 
 void ProfileManagerModel::NotifyChanged() const {
-    if (changed_)
-        changed_();
+    if (m_changed)
+        m_changed();
 }
 
 } // namespace tavrik

@@ -42,17 +42,17 @@ struct ProfileRow {
 class ProfileManagerModel {
 public:
     // Called after every change of the rows, the check marks or the modified state.
-    void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangedCallback(std::function<void()> changed) { m_changed = std::move(changed); }
 
     // The dialog opens: three rows named after the store file in the storage folder, the
     // active profile's row checked when it is known (not -1), not modified.
     void Open(int activeProfileIndex, const StoragePaths& paths);
     // The dialog closes: no longer modified.
     void Close();
-    bool IsOpen() const { return openCount_ > 0; }
+    bool IsOpen() const { return m_openCount > 0; }
 
-    const std::vector<ProfileRow>& Rows() const { return rows_; }
-    bool IsModified() const { return modified_; }
+    const std::vector<ProfileRow>& Rows() const { return m_rows; }
+    bool IsModified() const { return m_modified; }
     void ClearModified();
 
     // Checking a row unchecks every other; either way the dialog becomes modified.
@@ -83,10 +83,10 @@ private:
     void MarkModified();
     void NotifyChanged() const;
 
-    std::vector<ProfileRow> rows_;
-    bool modified_ = false;
-    int openCount_ = 0;
-    std::function<void()> changed_;
+    std::vector<ProfileRow> m_rows;
+    bool m_modified = false;
+    int m_openCount = 0;
+    std::function<void()> m_changed;
 };
 
 } // namespace tavrik

@@ -27,16 +27,16 @@ bool HoldsBytes(const FileRead& held, std::span<const uint8_t> bytes) {
 
 ProfileStore::ProfileStore(LiveProfile& profile, StoragePaths paths, ProfileKeyboard& keyboard,
                            ProfileWindow& window)
-    : profile_(profile)
-    , paths_(std::move(paths))
-    , keyboard_(keyboard)
-    , window_(window) {}
+    : m_profile(profile)
+    , m_paths(std::move(paths))
+    , m_keyboard(keyboard)
+    , m_window(window) {}
 
 bool ProfileStore::SaveProfileToStore(std::string* writeError) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(paths_.storeFile, error))
+    if (!std::filesystem::is_regular_file(m_paths.storeFile, error))
         return false;
-    return SaveProfileFile(profile_, paths_.storeFile, writeError);
+    return SaveProfileFile(m_profile, m_paths.storeFile, writeError);
 }
 
 bool ProfileStore::ReadKeyboardToProfileFile(const std::filesystem::path& path,
@@ -46,24 +46,24 @@ bool ProfileStore::ReadKeyboardToProfileFile(const std::filesystem::path& path,
 
 std::unique_ptr<ProfileContents>
 ProfileStore::KeyboardIntoProfileFile(const std::filesystem::path& path, std::string* writeError) {
-    const int active = keyboard_.GetActiveProfileIndex();
+    const int active = m_keyboard.GetActiveProfileIndex();
     if (active < 0 || active > static_cast<int>(kLayerCount) - 1)
         return nullptr;
     try {
-        const std::optional<KeyboardContents> read = keyboard_.ReadContents();
+        const std::optional<KeyboardContents> read = m_keyboard.ReadContents();
         if (!read)
             return nullptr;
         // What only the computer knows comes from the store file's last copy; the same bytes
         // tell whether the store file needs writing at all.
-        const FileRead store = ReadWholeFile(paths_.storeFile, kProfileFileKind);
+        const FileRead store = ReadWholeFile(m_paths.storeFile, kProfileFileKind);
         const std::unique_ptr<ProfileContents> previous =
             store.status == FileReadStatus::Read ? AcceptableProfileContents(store.bytes) : nullptr;
-        auto contents = ProfileFromKeyboard(*read, keyboard_.DefaultLayout(), previous.get());
+        auto contents = ProfileFromKeyboard(*read, m_keyboard.DefaultLayout(), previous.get());
         const auto bytes =
             SerialiseProfileFile(contents->record, contents->macros, contents->texts);
         if (!bytes)
             return nullptr;
-        const bool held = path == paths_.storeFile
+        const bool held = path == m_paths.storeFile
                               ? HoldsBytes(store, *bytes)
                               : HoldsBytes(ReadWholeFile(path, kProfileFileKind), *bytes);
         if (!held && !ReplaceFile(path, *bytes, writeError))
@@ -76,29 +76,29 @@ ProfileStore::KeyboardIntoProfileFile(const std::filesystem::path& path, std::st
 
 bool ProfileStore::DownloadPending() const {
     std::error_code error;
-    return std::filesystem::exists(paths_.pendingMark, error);
+    return std::filesystem::exists(m_paths.pendingMark, error);
 }
 
 bool ProfileStore::MarkDownloadPending() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(paths_.storeFile, error))
+    if (!std::filesystem::is_regular_file(m_paths.storeFile, error))
         return false;
     static constexpr uint8_t kMark[] = {'1', '\n'};
-    return ReplaceFile(paths_.pendingMark, kMark, nullptr);
+    return ReplaceFile(m_paths.pendingMark, kMark, nullptr);
 }
 
 void ProfileStore::ClearDownloadPending() {
     std::error_code ignored;
-    std::filesystem::remove(paths_.pendingMark, ignored);
+    std::filesystem::remove(m_paths.pendingMark, ignored);
 }
 
 bool ProfileStore::KeyboardCanHold(std::span<const MacroRecord> macros) {
-    const std::optional<size_t> capacity = keyboard_.MacroCapacity();
+    const std::optional<size_t> capacity = m_keyboard.MacroCapacity();
     if (!capacity)
         return false;
     if (MacroImageSizes(macros).withoutNames <= *capacity)
         return true;
-    window_.ShowMessage(macro_text::kMacroMemoryTooSmall);
+    m_window.ShowMessage(macro_text::kMacroMemoryTooSmall);
     return false;
 }
 
@@ -112,15 +112,15 @@ ProfileStore::ApplyResult ProfileStore::ApplyProfileToKeyboard(ProfileContents&&
 }
 
 ProfileStore::ApplyResult ProfileStore::Apply(ProfileContents* replacement, bool allProfiles) {
-    const LiveProfile::Lock lock = profile_.LockProfile();
+    const LiveProfile::Lock lock = m_profile.LockProfile();
     ApplyResult result;
     // Judged before the store file is touched: it must not keep what cannot reach the keyboard.
-    if (!KeyboardCanHold(replacement ? replacement->macros : profile_.Macros())) {
+    if (!KeyboardCanHold(replacement ? replacement->macros : m_profile.Macros())) {
         result.refused = true;
         return result;
     }
     if (replacement)
-        profile_.Install(std::move(*replacement));
+        m_profile.Install(std::move(*replacement));
     result.saved = SaveProfileToStore(&result.saveError);
     result.downloaded = DownloadLiveProfile(allProfiles);
     return result;
@@ -130,11 +130,11 @@ ProfileStore::ApplyResult ProfileStore::Apply(ProfileContents* replacement, bool
 bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
     // What an interrupted download left in the keyboard is not known: send everything.
     allProfiles = allProfiles || DownloadPending();
-    const LiveProfile::Lock snapshotLock = profile_.LockSnapshot();
-    AppliedSnapshot& snapshot = profile_.Snapshot();
+    const LiveProfile::Lock snapshotLock = m_profile.LockSnapshot();
+    AppliedSnapshot& snapshot = m_profile.Snapshot();
     try {
-        snapshot.record = profile_.Record();
-        snapshot.macros = profile_.Macros();
+        snapshot.record = m_profile.Record();
+        snapshot.macros = m_profile.Macros();
     } catch (const std::bad_alloc&) {
         snapshot.macros.clear();
         return false;
@@ -142,9 +142,9 @@ bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
     MarkDownloadPending();
     DownloadResult downloaded;
     try {
-        downloaded = keyboard_.Download(
+        downloaded = m_keyboard.Download(
             {snapshot.record.layers, snapshot.macros}, allProfiles,
-            [this](std::u16string_view message) { window_.ShowMessage(message); });
+            [this](std::u16string_view message) { m_window.ShowMessage(message); });
     } catch (const std::bad_alloc&) {
         downloaded = {};
     }
@@ -156,51 +156,51 @@ bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
 }
 
 bool ProfileStore::LoadPendingProfile() {
-    const LiveProfile::Lock lock = profile_.LockProfile();
-    profile_.ReleaseAll();
-    if (!LoadProfileFile(profile_, paths_.storeFile)) {
-        profile_.CreateDefaultProfile();
+    const LiveProfile::Lock lock = m_profile.LockProfile();
+    m_profile.ReleaseAll();
+    if (!LoadProfileFile(m_profile, m_paths.storeFile)) {
+        m_profile.CreateDefaultProfile();
         return false;
     }
-    window_.RefreshKeyDescriptions();
+    m_window.RefreshKeyDescriptions();
     return true;
 }
 
 bool ProfileStore::ReloadProfileFromKeyboard(bool keepModified) {
-    readFromKeyboard_ = false;
-    EnsureStorageFolder(paths_);
+    m_readFromKeyboard = false;
+    EnsureStorageFolder(m_paths);
     if (DownloadPending()) {
-        keyboard_.GetActiveProfileIndex();
+        m_keyboard.GetActiveProfileIndex();
         if (LoadPendingProfile()) {
-            window_.EnableApply(true);
+            m_window.EnableApply(true);
             return true;
         }
         // No profile to finish with: the keyboard is mirrored as usual.
         ClearDownloadPending();
     }
     std::unique_ptr<ProfileContents> mirrored;
-    if (keyboard_.GetActiveProfileIndex() >= 0)
-        mirrored = KeyboardIntoProfileFile(paths_.storeFile, nullptr);
+    if (m_keyboard.GetActiveProfileIndex() >= 0)
+        mirrored = KeyboardIntoProfileFile(m_paths.storeFile, nullptr);
     // Whatever failed above, a record is installed below; installing a default one needs no
     // memory.
     {
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        profile_.ReleaseAll();
-        readFromKeyboard_ = mirrored != nullptr;
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        m_profile.ReleaseAll();
+        m_readFromKeyboard = mirrored != nullptr;
         if (mirrored)
-            profile_.Install(std::move(*mirrored)); // what the store file now holds
+            m_profile.Install(std::move(*mirrored)); // what the store file now holds
         else
-            profile_.CreateDefaultProfile();
-        window_.RefreshKeyDescriptions();
+            m_profile.CreateDefaultProfile();
+        m_window.RefreshKeyDescriptions();
     }
     if (!keepModified)
-        window_.EnableApply(false);
+        m_window.EnableApply(false);
     return true;
 }
 
 void ProfileStore::BuildProfileMenu() {
-    const ProfileMenu menu = tavrik::BuildProfileMenu(keyboard_.GetActiveProfileIndex(), paths_);
-    window_.ShowProfileCaption(menu.caption, menu.tooltip);
+    const ProfileMenu menu = tavrik::BuildProfileMenu(m_keyboard.GetActiveProfileIndex(), m_paths);
+    m_window.ShowProfileCaption(menu.caption, menu.tooltip);
 }
 
 } // namespace tavrik

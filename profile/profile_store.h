@@ -20,10 +20,10 @@ public:
     ProfileStore(LiveProfile& profile, StoragePaths paths, ProfileKeyboard& keyboard,
                  ProfileWindow& window);
 
-    LiveProfile& Profile() { return profile_; }
-    const StoragePaths& Paths() const { return paths_; }
-    ProfileKeyboard& Keyboard() { return keyboard_; }
-    ProfileWindow& Window() { return window_; }
+    LiveProfile& Profile() { return m_profile; }
+    const StoragePaths& Paths() const { return m_paths; }
+    ProfileKeyboard& Keyboard() { return m_keyboard; }
+    ProfileWindow& Window() { return m_window; }
 
     // Saves the live profile into the store file, but only when that file exists: it is only
     // ever created from the keyboard. A failed write gives its reason in `writeError` (if given).
@@ -74,7 +74,7 @@ public:
 
     // Whether the last reload mirrored the keyboard into the store file and loaded the live
     // profile from it (not a default profile after a failure, nor a pending download's).
-    bool LiveProfileReadFromKeyboard() const { return readFromKeyboard_; }
+    bool LiveProfileReadFromKeyboard() const { return m_readFromKeyboard; }
 
     // Rebuilds the profile menu and puts its caption and tooltip on the profile button.
     void BuildProfileMenu();
@@ -89,11 +89,11 @@ private:
     bool MarkDownloadPending();
     void ClearDownloadPending();
 
-    LiveProfile& profile_;
-    StoragePaths paths_;
-    ProfileKeyboard& keyboard_;
-    ProfileWindow& window_;
-    std::atomic<bool> readFromKeyboard_{false};
+    LiveProfile& m_profile;
+    StoragePaths m_paths;
+    ProfileKeyboard& m_keyboard;
+    ProfileWindow& m_window;
+    std::atomic<bool> m_readFromKeyboard{false};
 };
 
 } // namespace tavrik

@@ -7,50 +7,50 @@
 namespace tavrik {
 
 ProfileSwitcher::ProfileSwitcher(ProfileStore& store, ProfileManagerModel& manager)
-    : store_(store)
-    , manager_(manager) {}
+    : m_store(store)
+    , m_manager(manager) {}
 
 bool ProfileSwitcher::SwitchProfile(int n) {
     if (n >= static_cast<int>(kHardwareProfileCount))
         n = 0;
-    ProfileWindow& window = store_.Window();
+    ProfileWindow& window = m_store.Window();
     if (window.IsAssignmentDialogOpen()) {
         window.ShowMessage(profile_text::kCloseEditorFirst);
         return false;
     }
-    if (manager_.IsModified() || window.IsModified()) {
-        if (!asking_) {
-            asking_ = true;
+    if (m_manager.IsModified() || window.IsModified()) {
+        if (!m_asking) {
+            m_asking = true;
             if (window.AskYesNo(profile_text::kSaveProfileQuestion))
                 window.Apply();
             else
                 DiscardEdits();
         }
-        asking_ = false;
-        store_.Keyboard().SetActiveProfileIndex(n);
+        m_asking = false;
+        m_store.Keyboard().SetActiveProfileIndex(n);
     } else {
-        store_.Keyboard().SetActiveProfileIndex(n);
-        if (manager_.IsOpen())
-            manager_.FollowActiveProfile(n);
+        m_store.Keyboard().SetActiveProfileIndex(n);
+        if (m_manager.IsOpen())
+            m_manager.FollowActiveProfile(n);
     }
     FinishProfileSwitch();
-    store_.BuildProfileMenu();
+    m_store.BuildProfileMenu();
     return true;
 }
 
 void ProfileSwitcher::FinishProfileSwitch() {
-    const LiveProfile::Lock lock = store_.Profile().LockProfile();
-    store_.Window().RefreshKeyDescriptions();
+    const LiveProfile::Lock lock = m_store.Profile().LockProfile();
+    m_store.Window().RefreshKeyDescriptions();
 }
 
 void ProfileSwitcher::DiscardEdits() {
-    store_.Window().EnableApply(false);
-    if (store_.Keyboard().CachedActiveProfileIndex() == -1)
+    m_store.Window().EnableApply(false);
+    if (m_store.Keyboard().CachedActiveProfileIndex() == -1)
         return;
-    LiveProfile& profile = store_.Profile();
+    LiveProfile& profile = m_store.Profile();
     const LiveProfile::Lock lock = profile.LockProfile();
     profile.ReleaseAll();
-    LoadProfileFile(profile, store_.Paths().storeFile);
+    LoadProfileFile(profile, m_store.Paths().storeFile);
 }
 
 } // namespace tavrik

@@ -25,9 +25,9 @@ public:
 private:
     void DiscardEdits();
 
-    ProfileStore& store_;
-    ProfileManagerModel& manager_;
-    bool asking_ = false;
+    ProfileStore& m_store;
+    ProfileManagerModel& m_manager;
+    bool m_asking = false;
 };
 
 } // namespace tavrik

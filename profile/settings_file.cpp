@@ -34,22 +34,22 @@ bool EnsureSettingsFolder(const std::filesystem::path& documentsFolder) {
 }
 
 SettingsFile::SettingsFile(std::filesystem::path path)
-    : ini_(std::move(path)) {}
+    : m_ini(std::move(path)) {}
 
 int SettingsFile::ReportRateButton() const {
-    return ReadNumber(ini_, kReportRateKey, u"1");
+    return ReadNumber(m_ini, kReportRateKey, u"1");
 }
 
 bool SettingsFile::SetReportRateButton(int button) const {
-    return ini_.WriteString(kSection, kReportRateKey, IntToDecimalText(button));
+    return m_ini.WriteString(kSection, kReportRateKey, IntToDecimalText(button));
 }
 
 bool SettingsFile::LightingEditMode() const {
-    return ReadNumber(ini_, kEditModeKey, u"0") == 1;
+    return ReadNumber(m_ini, kEditModeKey, u"0") == 1;
 }
 
 bool SettingsFile::SetLightingEditMode(bool on) const {
-    return ini_.WriteString(kSection, kEditModeKey, on ? u"1" : u"0");
+    return m_ini.WriteString(kSection, kEditModeKey, on ? u"1" : u"0");
 }
 
 } // namespace tavrik

@@ -24,7 +24,7 @@ class SettingsFile {
 public:
     explicit SettingsFile(std::filesystem::path path);
 
-    const std::filesystem::path& Path() const { return ini_.Path(); }
+    const std::filesystem::path& Path() const { return m_ini.Path(); }
 
     // The selected report-rate button 1..4 ("KBDPI", default 1); 0 or any other number the
     // file holds is passed on as it is, so that it selects no button.
@@ -36,7 +36,7 @@ public:
     bool SetLightingEditMode(bool on) const;
 
 private:
-    IniFile ini_;
+    IniFile m_ini;
 };
 
 } // namespace tavrik

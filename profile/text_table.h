@@ -29,13 +29,13 @@ public:
     // Bytes of the slot's text with its terminator; 0 when the slot holds no text.
     uint64_t LengthBytes(size_t slot) const;
     // The sum of every slot's length.
-    uint64_t Total() const { return total_; }
+    uint64_t Total() const { return m_total; }
 
     bool operator==(const TextTable&) const = default;
 
 private:
-    std::array<std::optional<std::u16string>, kSlots> slots_;
-    uint64_t total_ = 0;
+    std::array<std::optional<std::u16string>, kSlots> m_slots;
+    uint64_t m_total = 0;
 };
 
 } // namespace tavrik

@@ -23,21 +23,21 @@ QString ProfileListValueName(int number) {
 }
 
 UserPreferences::UserPreferences(QString applicationName)
-    : applicationName_(std::move(applicationName)) {}
+    : m_applicationName(std::move(applicationName)) {}
 
 QString UserPreferences::StoredValue(const QString& name) const {
-    const QSettings store(QLatin1String(kSettingsOrganisation), applicationName_);
+    const QSettings store(QLatin1String(kSettingsOrganisation), m_applicationName);
     return store.value(Key(name)).toString();
 }
 
 int UserPreferences::ReadNumber(const QString& name, int fallback) const {
-    const QSettings store(QLatin1String(kSettingsOrganisation), applicationName_);
+    const QSettings store(QLatin1String(kSettingsOrganisation), m_applicationName);
     const QString text = store.value(Key(name), QString::number(fallback)).toString();
     return DecimalTextToInt(text.toStdU16String());
 }
 
 void UserPreferences::Write(const std::function<void(QSettings&)>& setValues) const {
-    QSettings store(QLatin1String(kSettingsOrganisation), applicationName_);
+    QSettings store(QLatin1String(kSettingsOrganisation), m_applicationName);
     // QSettings makes missing folders and new files as the umask says, but keeps the permissions
     // of a file it replaces: the folder and the file are made private before anything goes in.
     // A store that cannot be made private is not written (failed writes are ignored anyway).

@@ -49,7 +49,7 @@ private:
     // once.
     void Write(const std::function<void(QSettings&)>& setValues) const;
 
-    QString applicationName_;
+    QString m_applicationName;
 };
 
 // "PROFILE" followed by the number in two digits ("%s%02d").

@@ -33,7 +33,7 @@ DeviceResult ResultOfStatus(uint8_t status) {
 // callbacks it may still be calling.
 FrameWatch::FrameWatch(std::unique_ptr<HidBridge> inner)
     : ForwardingHidBridge(*inner)
-    , inner_(std::move(inner)) {}
+    , m_inner(std::move(inner)) {}
 
 int32_t FrameWatch::RequestAsyncRead(const UnitDescriptor& unit, const UnitCallback* callback,
                                      UnitTag tag, uint32_t check, uint32_t* requestId) {
@@ -44,30 +44,31 @@ int32_t FrameWatch::RequestAsyncRead(const UnitDescriptor& unit, const UnitCallb
         return kArgumentCheckRefused;
     std::list<UnitCallback>::iterator own;
     {
-        std::lock_guard lock(callbackMutex_);
-        own = callbacks_.insert(callbacks_.end(),
-                                [this, callback](const UnitNotification& notification) {
-                                    AnswerArrived(notification);
-                                    return (*callback)(notification);
-                                });
+        std::lock_guard lock(m_callbackMutex);
+        own = m_callbacks.insert(m_callbacks.end(),
+                                 [this, callback](const UnitNotification& notification) {
+                                     AnswerArrived(notification);
+                                     return (*callback)(notification);
+                                 });
     }
     const int32_t result = ForwardingHidBridge::RequestAsyncRead(
         unit, &*own, tag, ArgumentCheck(unit, &*own, tagValue, {}), requestId);
-    std::lock_guard lock(callbackMutex_);
+    std::lock_guard lock(m_callbackMutex);
     if (result > 0)
-        callbackOfRequest_[*requestId] = own;
+        m_callbackOfRequest[*requestId] = own;
     else
-        callbacks_.erase(own);
+        m_callbacks.erase(own);
     return result;
 }
 
 int32_t FrameWatch::DeleteRequestFromUnitId(uint32_t requestId) {
     const int32_t result = ForwardingHidBridge::DeleteRequestFromUnitId(requestId);
     // The transport waits for a delivery in progress, so the callback is no longer in use.
-    std::lock_guard lock(callbackMutex_);
-    if (const auto found = callbackOfRequest_.find(requestId); found != callbackOfRequest_.end()) {
-        callbacks_.erase(found->second);
-        callbackOfRequest_.erase(found);
+    std::lock_guard lock(m_callbackMutex);
+    if (const auto found = m_callbackOfRequest.find(requestId);
+        found != m_callbackOfRequest.end()) {
+        m_callbacks.erase(found->second);
+        m_callbackOfRequest.erase(found);
     }
     return result;
 }
@@ -94,46 +95,46 @@ void FrameWatch::FollowWriteChecks(DeviceCommands& commands) {
 }
 
 void FrameWatch::FrameDiffered(const CommandHeader& frame) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     FinishExchangeLocked(); // the read that showed it came first
-    failed_.push_back(
+    m_failed.push_back(
         {frame.command, frame.address, frame.length, DeviceResult::DiffersAfterWrite});
 }
 
 void FrameWatch::Reset() {
-    std::lock_guard lock(mutex_);
-    inFlight_.reset();
-    failed_.clear();
-    changes_ = {};
+    std::lock_guard lock(m_mutex);
+    m_inFlight.reset();
+    m_failed.clear();
+    m_changes = {};
 }
 
 KeyboardChanges FrameWatch::Changes() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     FinishExchangeLocked();
-    return changes_;
+    return m_changes;
 }
 
 std::vector<FailedExchange> FrameWatch::FailedExchanges() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     FinishExchangeLocked();
-    return failed_;
+    return m_failed;
 }
 
 void FrameWatch::FrameSent(const ConfigFrame& frame) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     // The same frame again after a failed attempt is the exchange trying once more.
-    const bool retry = inFlight_ && *inFlight_ == frame && !LastAttemptSucceededLocked();
+    const bool retry = m_inFlight && *m_inFlight == frame && !LastAttemptSucceededLocked();
     if (!retry) {
         FinishExchangeLocked();
-        inFlight_ = frame;
+        m_inFlight = frame;
     }
-    answerStatus_.reset();
-    writeRefused_ = false;
+    m_answerStatus.reset();
+    m_writeRefused = false;
 }
 
 void FrameWatch::WriteRefused() {
-    std::lock_guard lock(mutex_);
-    writeRefused_ = true;
+    std::lock_guard lock(m_mutex);
+    m_writeRefused = true;
 }
 
 void FrameWatch::AnswerArrived(const UnitNotification& notification) {
@@ -141,38 +142,39 @@ void FrameWatch::AnswerArrived(const UnitNotification& notification) {
     if (notification.kind != static_cast<uint32_t>(NotificationKind::ReportReceived) ||
         event.report == nullptr || event.lengthOrCount != kFrameSize)
         return;
-    std::lock_guard lock(mutex_);
-    if (inFlight_ && AnswersRequest(*inFlight_, event.report, event.lengthOrCount))
-        answerStatus_ = event.report[frame::kStatus];
+    std::lock_guard lock(m_mutex);
+    if (m_inFlight && AnswersRequest(*m_inFlight, event.report, event.lengthOrCount))
+        m_answerStatus = event.report[frame::kStatus];
 }
 
 bool FrameWatch::LastAttemptSucceededLocked() const {
-    return !writeRefused_ && answerStatus_ && ResultOfStatus(*answerStatus_) == DeviceResult::Done;
+    return !m_writeRefused && m_answerStatus &&
+           ResultOfStatus(*m_answerStatus) == DeviceResult::Done;
 }
 
 void FrameWatch::FinishExchangeLocked() {
-    if (!inFlight_)
+    if (!m_inFlight)
         return;
     DeviceResult result = DeviceResult::Done;
-    if (writeRefused_)
+    if (m_writeRefused)
         result = DeviceResult::WriteRefused;
-    else if (!answerStatus_)
+    else if (!m_answerStatus)
         result = DeviceResult::NoAnswer;
     else
-        result = ResultOfStatus(*answerStatus_);
-    const ConfigFrame& sent = *inFlight_;
+        result = ResultOfStatus(*m_answerStatus);
+    const ConfigFrame& sent = *m_inFlight;
     if (result != DeviceResult::Done)
-        failed_.push_back(
+        m_failed.push_back(
             {sent[frame::kCommand], FrameAddress(sent), sent[frame::kLength], result});
     // A frame that went out may have been taken even when its answer was lost.
     const bool mayHaveReached = result == DeviceResult::Done || result == DeviceResult::NoAnswer;
     if (mayHaveReached && ChangesKeyboardMemory(sent[frame::kCommand])) {
-        ++(result == DeviceResult::Done ? changes_.acknowledged : changes_.unanswered);
+        ++(result == DeviceResult::Done ? m_changes.acknowledged : m_changes.unanswered);
         if (const std::optional<bool> magic = MagicWritten(sent))
-            changes_.macrosCleared =
-                !*magic || (changes_.macrosCleared && result != DeviceResult::Done);
+            m_changes.macrosCleared =
+                !*magic || (m_changes.macrosCleared && result != DeviceResult::Done);
     }
-    inFlight_.reset();
+    m_inFlight.reset();
 }
 
 } // namespace tavrik

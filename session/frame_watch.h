@@ -80,17 +80,17 @@ private:
     void FrameDiffered(const CommandHeader& frame);
     bool LastAttemptSucceededLocked() const;
 
-    std::mutex mutex_;
-    std::optional<ConfigFrame> inFlight_; // the exchange being followed
-    std::optional<uint8_t> answerStatus_; // its last attempt's answer
-    bool writeRefused_ = false;
-    std::vector<FailedExchange> failed_;
-    KeyboardChanges changes_;
+    std::mutex m_mutex;
+    std::optional<ConfigFrame> m_inFlight; // the exchange being followed
+    std::optional<uint8_t> m_answerStatus; // its last attempt's answer
+    bool m_writeRefused = false;
+    std::vector<FailedExchange> m_failed;
+    KeyboardChanges m_changes;
 
-    std::mutex callbackMutex_;
-    std::list<UnitCallback> callbacks_; // stable addresses
-    std::map<uint32_t, std::list<UnitCallback>::iterator> callbackOfRequest_;
-    std::unique_ptr<HidBridge> inner_; // last: gone before the callbacks it may still call
+    std::mutex m_callbackMutex;
+    std::list<UnitCallback> m_callbacks; // stable addresses
+    std::map<uint32_t, std::list<UnitCallback>::iterator> m_callbackOfRequest;
+    std::unique_ptr<HidBridge> m_inner; // last: gone before the callbacks it may still call
 };
 
 } // namespace tavrik

@@ -7,11 +7,11 @@ namespace tavrik {
 
 KeyboardStack::KeyboardStack(HidBridge& bridge, MainWindowPort& port, ProfileWindow& window,
                              StoragePaths storage, LightingPreferencesSource preferences)
-    : link_(std::make_unique<DeviceLink>(bridge, facts_, port))
-    , deviceKeyboard_(std::make_unique<DeviceProfileKeyboard>(link_->Commands(), facts_))
-    , keyboard_(std::make_unique<ReadRecordingKeyboard>(*deviceKeyboard_))
-    , store_(std::make_unique<ProfileStore>(profile_, std::move(storage), *keyboard_, window))
-    , lighting_(std::make_unique<LightingModel>(link_->Commands(), std::move(preferences))) {}
+    : m_link(std::make_unique<DeviceLink>(bridge, m_facts, port))
+    , m_deviceKeyboard(std::make_unique<DeviceProfileKeyboard>(m_link->Commands(), m_facts))
+    , m_keyboard(std::make_unique<ReadRecordingKeyboard>(*m_deviceKeyboard))
+    , m_store(std::make_unique<ProfileStore>(m_profile, std::move(storage), *m_keyboard, window))
+    , m_lighting(std::make_unique<LightingModel>(m_link->Commands(), std::move(preferences))) {}
 
 KeyboardStack::~KeyboardStack() {
     StopLink();
@@ -22,60 +22,60 @@ void KeyboardStack::ReloadFromKeyboard(bool keepModified) {
     // writes between the reads and the store file's mirror of them. A reload waits as long as it
     // takes (it runs off the window's thread, and the program's end cancels the wait).
     const KeyboardTurn::Hold turn = Turn().Take(std::nullopt);
-    store_->ReloadProfileFromKeyboard(keepModified);
+    m_store->ReloadProfileFromKeyboard(keepModified);
     {
-        const std::optional<KeyboardContents> contents = keyboard_->LastContents();
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        mirrored_ = contents && MirrorsKeyboard(profile_.Record(), profile_.Macros(), *contents,
-                                                facts_.DefaultLayout());
+        const std::optional<KeyboardContents> contents = m_keyboard->LastContents();
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        m_mirrored = contents && MirrorsKeyboard(m_profile.Record(), m_profile.Macros(), *contents,
+                                                 m_facts.DefaultLayout());
         RecordSyncLocked();
     }
     WithLighting(
-        [this](LightingModel& lighting) { lightingRead_ = lighting.ReadLightingState(true); });
+        [this](LightingModel& lighting) { m_lightingRead = lighting.ReadLightingState(true); });
 }
 
 void KeyboardStack::MarkInStep() {
-    const LiveProfile::Lock lock = profile_.LockProfile();
+    const LiveProfile::Lock lock = m_profile.LockProfile();
     RecordSyncLocked();
 }
 
 void KeyboardStack::RecordSyncLocked() {
-    auto copy = std::make_unique<ProfileContents>(profile_.Copy());
-    std::lock_guard lock(syncMutex_);
-    synced_ = std::move(copy);
-    syncedForeignWrites_ = Turn().ForeignWrites();
+    auto copy = std::make_unique<ProfileContents>(m_profile.Copy());
+    std::lock_guard lock(m_syncMutex);
+    m_synced = std::move(copy);
+    m_syncedForeignWrites = Turn().ForeignWrites();
 }
 
 bool KeyboardStack::RebaseOnKeyboard(bool keepEdits) {
     const KeyboardTurn::Hold turn = Turn().Take(std::nullopt);
     std::unique_ptr<ProfileContents> edited;
     {
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        edited = std::make_unique<ProfileContents>(profile_.Copy());
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        edited = std::make_unique<ProfileContents>(m_profile.Copy());
     }
     std::unique_ptr<ProfileContents> base;
     uint64_t baseForeignWrites = 0;
     {
-        std::lock_guard lock(syncMutex_);
-        base = std::move(synced_);
-        baseForeignWrites = syncedForeignWrites_;
+        std::lock_guard lock(m_syncMutex);
+        base = std::move(m_synced);
+        baseForeignWrites = m_syncedForeignWrites;
     }
     ReloadFromKeyboard(keepEdits);
     if (!keepEdits)
         return true;
-    const LiveProfile::Lock lock = profile_.LockProfile();
-    std::unique_ptr<ProfileContents> rebased = RebaseEdits(*base, *edited, profile_.Copy());
+    const LiveProfile::Lock lock = m_profile.LockProfile();
+    std::unique_ptr<ProfileContents> rebased = RebaseEdits(*base, *edited, m_profile.Copy());
     const bool carried = rebased != nullptr;
     if (carried) {
-        profile_.Install(std::move(*rebased));
+        m_profile.Install(std::move(*rebased));
     } else {
         // Still out of step: the next Apply tries again rather than writing over the keyboard.
-        profile_.Install(std::move(*edited));
-        std::lock_guard syncLock(syncMutex_);
-        synced_ = std::move(base);
-        syncedForeignWrites_ = baseForeignWrites;
+        m_profile.Install(std::move(*edited));
+        std::lock_guard syncLock(m_syncMutex);
+        m_synced = std::move(base);
+        m_syncedForeignWrites = baseForeignWrites;
     }
-    store_->Window().RefreshKeyDescriptions();
+    m_store->Window().RefreshKeyDescriptions();
     return carried;
 }
 
@@ -95,9 +95,9 @@ KeyboardStack::ApplyOutcome KeyboardStack::ApplyToKeyboard(bool allProfiles) {
         outcome.rebased = true;
         allProfiles = true; // the macros may have moved under keys of every profile
     }
-    const LiveProfile::Lock lock = profile_.LockProfile();
+    const LiveProfile::Lock lock = m_profile.LockProfile();
     ProfileStore::ApplyResult& applied = outcome;
-    applied = store_->ApplyProfileToKeyboard(allProfiles);
+    applied = m_store->ApplyProfileToKeyboard(allProfiles);
     if (outcome.downloaded)
         RecordSyncLocked();
     return outcome;

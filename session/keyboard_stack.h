@@ -44,10 +44,10 @@ public:
 
     // The standing reads, then the count of keyboards attached at start goes to the presence
     // monitor. Returns without waiting for that count's handling.
-    void Start() { link_->Start(); }
+    void Start() { m_link->Start(); }
     // Stops the presence monitor and cancels the standing reads; idempotent. The window's
     // synchronous calls must return at once from here on (see MainWindowPort).
-    void StopLink() { link_.reset(); }
+    void StopLink() { m_link.reset(); }
 
     // What the arrival of a keyboard does to the program's copies: the store file mirrors the
     // keyboard and the live profile is loaded from it, then the lighting state is read with the
@@ -56,7 +56,7 @@ public:
 
     // Whether another program wrote to the keyboard since the live profile was last in step
     // with it: its edits must then be carried over before anything is written.
-    bool KeyboardChangedElsewhere() { return Turn().ForeignWrites() != syncedForeignWrites_; }
+    bool KeyboardChangedElsewhere() { return Turn().ForeignWrites() != m_syncedForeignWrites; }
 
     // Reads the keyboard again as ReloadFromKeyboard does, in one turn, and when keepEdits makes
     // the live profile's edits again on what the keyboard holds now (the window stays modified).
@@ -74,8 +74,8 @@ public:
     // order is profile, then this copy's own); `visit` takes no other lock of the stack.
     template <typename Visit>
     decltype(auto) WithInStep(Visit&& visit) {
-        std::lock_guard lock(syncMutex_);
-        return std::forward<Visit>(visit)(static_cast<const ProfileContents*>(synced_.get()));
+        std::lock_guard lock(m_syncMutex);
+        return std::forward<Visit>(visit)(static_cast<const ProfileContents*>(m_synced.get()));
     }
 
     // The store's result (refused, saved, downloaded) once the turn was had and the edits rebased.
@@ -90,49 +90,49 @@ public:
     // the live profile downloaded (all three profiles or only the active one).
     ApplyOutcome ApplyToKeyboard(bool allProfiles);
 
-    int KeyboardCount() const { return link_->Presence().KeyboardCount(); }
-    bool KeyboardCountPending() const { return link_->Presence().CountPending(); }
-    DeviceLink& Link() { return *link_; }
-    DeviceCommands& Commands() { return link_->Commands(); }
-    KeyboardTurn& Turn() { return link_->Turn(); }
-    KeyboardFacts& Facts() { return facts_; }
-    LiveProfile& Profile() { return profile_; }
-    ProfileStore& Store() { return *store_; }
-    ReadRecordingKeyboard& Keyboard() { return *keyboard_; }
+    int KeyboardCount() const { return m_link->Presence().KeyboardCount(); }
+    bool KeyboardCountPending() const { return m_link->Presence().CountPending(); }
+    DeviceLink& Link() { return *m_link; }
+    DeviceCommands& Commands() { return m_link->Commands(); }
+    KeyboardTurn& Turn() { return m_link->Turn(); }
+    KeyboardFacts& Facts() { return m_facts; }
+    LiveProfile& Profile() { return m_profile; }
+    ProfileStore& Store() { return *m_store; }
+    ReadRecordingKeyboard& Keyboard() { return *m_keyboard; }
 
     // True when the live profile was rebuilt from what the keyboard's key maps and macro memory
     // held at the last reload, so that writing it back changes only what an edit changes.
-    bool ProfileMirrorsKeyboard() const { return mirrored_.load(); }
+    bool ProfileMirrorsKeyboard() const { return m_mirrored.load(); }
 
     // The lighting model is shared between the reload a newly attached keyboard starts and the
     // user's lighting edits.
     template <typename Fn>
     decltype(auto) WithLighting(Fn&& fn) {
-        std::lock_guard lock(lightingMutex_);
-        return std::forward<Fn>(fn)(*lighting_);
+        std::lock_guard lock(m_lightingMutex);
+        return std::forward<Fn>(fn)(*m_lighting);
     }
     // What reading the lighting state gave at the last reload.
     DeviceResult LightingReadResult() {
-        return WithLighting([this](LightingModel&) { return lightingRead_; });
+        return WithLighting([this](LightingModel&) { return m_lightingRead; });
     }
 
 private:
     // The live profile is in step with the keyboard now. Called with the profile lock held.
     void RecordSyncLocked();
 
-    KeyboardFacts facts_;
-    LiveProfile profile_;
-    std::unique_ptr<DeviceLink> link_;
-    std::unique_ptr<DeviceProfileKeyboard> deviceKeyboard_;
-    std::unique_ptr<ReadRecordingKeyboard> keyboard_;
-    std::unique_ptr<ProfileStore> store_;
-    std::mutex lightingMutex_;
-    std::unique_ptr<LightingModel> lighting_;
-    DeviceResult lightingRead_ = DeviceResult::NoKeyboard;
-    std::atomic<bool> mirrored_{false};
-    std::mutex syncMutex_;
-    std::unique_ptr<ProfileContents> synced_ = std::make_unique<ProfileContents>();
-    std::atomic<uint64_t> syncedForeignWrites_{0};
+    KeyboardFacts m_facts;
+    LiveProfile m_profile;
+    std::unique_ptr<DeviceLink> m_link;
+    std::unique_ptr<DeviceProfileKeyboard> m_deviceKeyboard;
+    std::unique_ptr<ReadRecordingKeyboard> m_keyboard;
+    std::unique_ptr<ProfileStore> m_store;
+    std::mutex m_lightingMutex;
+    std::unique_ptr<LightingModel> m_lighting;
+    DeviceResult m_lightingRead = DeviceResult::NoKeyboard;
+    std::atomic<bool> m_mirrored{false};
+    std::mutex m_syncMutex;
+    std::unique_ptr<ProfileContents> m_synced = std::make_unique<ProfileContents>();
+    std::atomic<uint64_t> m_syncedForeignWrites{0};
 };
 
 } // namespace tavrik

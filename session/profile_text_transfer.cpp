@@ -2,8 +2,8 @@
 
 #include "files/file_read.h"
 #include "keys/text.h"
-#include "names/profile_text.h"
 #include "profile/profile_messages.h"
+#include "profile_text/profile_text.h"
 #include "session/keyboard_stack.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
-// "还原" and "备份" of the whole configuration as a profile written as text (names/profile_text.h),
-// next to the profile file (profile/profile_transfer.h). A text made from the keyboard carries its
-// lighting too, and restoring such a text sends that lighting back.
+// "还原" and "备份" of the whole configuration as a profile written as text
+// (profile_text/profile_text.h), next to the profile file (profile/profile_transfer.h). A text made
+// from the keyboard carries its lighting too, and restoring such a text sends that lighting back.
 
-#include "names/profile_text_file.h"
 #include "profile/profile_transfer.h"
+#include "profile_text/profile_text_file.h"
 
 #include <filesystem>
 #include <string_view>

@@ -14,26 +14,26 @@ namespace tavrik {
 class ReadRecordingKeyboard final : public ProfileKeyboard {
 public:
     explicit ReadRecordingKeyboard(ProfileKeyboard& keyboard)
-        : keyboard_(keyboard) {}
+        : m_keyboard(keyboard) {}
 
-    int GetActiveProfileIndex() override { return keyboard_.GetActiveProfileIndex(); }
-    int CachedActiveProfileIndex() const override { return keyboard_.CachedActiveProfileIndex(); }
-    void SetActiveProfileIndex(int n) override { keyboard_.SetActiveProfileIndex(n); }
+    int GetActiveProfileIndex() override { return m_keyboard.GetActiveProfileIndex(); }
+    int CachedActiveProfileIndex() const override { return m_keyboard.CachedActiveProfileIndex(); }
+    void SetActiveProfileIndex(int n) override { m_keyboard.SetActiveProfileIndex(n); }
     std::optional<KeyboardContents> ReadContents() override;
-    KeyMapBlock DefaultLayout() const override { return keyboard_.DefaultLayout(); }
-    std::optional<size_t> MacroCapacity() override { return keyboard_.MacroCapacity(); }
+    KeyMapBlock DefaultLayout() const override { return m_keyboard.DefaultLayout(); }
+    std::optional<size_t> MacroCapacity() override { return m_keyboard.MacroCapacity(); }
     DownloadResult Download(const DownloadSnapshot& snapshot, bool allProfiles,
                             const MessageCallback& showMessage) override {
-        return keyboard_.Download(snapshot, allProfiles, showMessage);
+        return m_keyboard.Download(snapshot, allProfiles, showMessage);
     }
 
     // What the last read gave; nothing when it failed or no read was made.
     std::optional<KeyboardContents> LastContents() const;
 
 private:
-    ProfileKeyboard& keyboard_;
-    mutable std::mutex mutex_;
-    std::optional<KeyboardContents> lastContents_;
+    ProfileKeyboard& m_keyboard;
+    mutable std::mutex m_mutex;
+    std::optional<KeyboardContents> m_lastContents;
 };
 
 } // namespace tavrik

@@ -24,13 +24,13 @@ std::filesystem::path MakePrivateTemporaryFolder() {
 } // namespace
 
 SessionDocuments::SessionDocuments(bool demo)
-    : folder_(demo ? MakePrivateTemporaryFolder() : DocumentsFolder())
-    , temporary_(demo && !folder_.empty()) {}
+    : m_folder(demo ? MakePrivateTemporaryFolder() : DocumentsFolder())
+    , m_temporary(demo && !m_folder.empty()) {}
 
 SessionDocuments::~SessionDocuments() {
-    if (temporary_) {
+    if (m_temporary) {
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
 }
 

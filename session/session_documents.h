@@ -20,12 +20,12 @@ public:
     SessionDocuments(const SessionDocuments&) = delete;
     SessionDocuments& operator=(const SessionDocuments&) = delete;
 
-    const std::filesystem::path& Folder() const { return folder_; }
-    bool IsTemporary() const { return temporary_; }
+    const std::filesystem::path& Folder() const { return m_folder; }
+    bool IsTemporary() const { return m_temporary; }
 
 private:
-    std::filesystem::path folder_;
-    bool temporary_ = false;
+    std::filesystem::path m_folder;
+    bool m_temporary = false;
 };
 
 } // namespace tavrik

@@ -49,19 +49,19 @@ struct Measured {
 class Bench {
 public:
     Bench() {
-        keyboard_.SetReportInterval(kReportInterval);
-        keyboard_.RequestAsyncRead(
-            kCtrlUnit, &delivery_, UnitTag::Ctrl,
-            ArgumentCheck(kCtrlUnit, &delivery_, static_cast<uint32_t>(UnitTag::Ctrl), {}),
-            &readId_);
-        commands_.CheckWrites(true);
+        m_keyboard.SetReportInterval(kReportInterval);
+        m_keyboard.RequestAsyncRead(
+            kCtrlUnit, &m_delivery, UnitTag::Ctrl,
+            ArgumentCheck(kCtrlUnit, &m_delivery, static_cast<uint32_t>(UnitTag::Ctrl), {}),
+            &m_readId);
+        m_commands.CheckWrites(true);
     }
     ~Bench() {
-        keyboard_.DeleteRequestFromUnitId(readId_);
-        keyboard_.WaitDelivered();
+        m_keyboard.DeleteRequestFromUnitId(m_readId);
+        m_keyboard.WaitDelivered();
     }
 
-    size_t MacroMemory() { return bench::MacroMemoryBytes(keyboard_); }
+    size_t MacroMemory() { return bench::MacroMemoryBytes(m_keyboard); }
 
     // The best of kRuns downloads of the scenario, each onto a keyboard holding `before`.
     std::optional<Measured> Best(const Scenario& scenario, bool everyFrame) {
@@ -69,14 +69,14 @@ public:
         for (int run = 0; run < kRuns; ++run) {
             if (!Arrive(scenario.before))
                 return std::nullopt;
-            commands_.WriteEveryFrame(everyFrame);
-            const int framesBefore = keyboard_.FramesReceived();
+            m_commands.WriteEveryFrame(everyFrame);
+            const int framesBefore = m_keyboard.FramesReceived();
             const auto start = Clock::now();
             const DownloadResult result = DownloadToKeyboard(
-                commands_, {.layers = scenario.after.layers, .macros = scenario.after.macros},
+                m_commands, {.layers = scenario.after.layers, .macros = scenario.after.macros},
                 {.defaultLayout = kDefaultLayout, .macroCapacity = MacroMemory()}, scenario.target,
                 {});
-            const Measured measured{keyboard_.FramesReceived() - framesBefore,
+            const Measured measured{m_keyboard.FramesReceived() - framesBefore,
                                     Clock::now() - start};
             if (!result.everyFrameWritten)
                 return std::nullopt;
@@ -90,31 +90,31 @@ private:
     // The keyboard holds `profile` and nothing of earlier runs, and the program has read it, as
     // when a keyboard arrives.
     bool Arrive(const Profile& profile) {
-        keyboard_.WithFirmware([](emu::KeyboardFirmware& firmware) {
+        m_keyboard.WithFirmware([](emu::KeyboardFirmware& firmware) {
             std::ranges::fill(firmware.Memory().macroMemory, 0);
         });
-        if (!bench::StoreOnKeyboard(keyboard_, profile.layers, profile.macros))
+        if (!bench::StoreOnKeyboard(m_keyboard, profile.layers, profile.macros))
             return false;
-        commands_.ForgetKeyboardMemory();
+        m_commands.ForgetKeyboardMemory();
         bool read = true;
         for (int block = 0; block < kKeyMapBlockCount; ++block) {
             KeyMapBlock keyMap{};
-            read = read && commands_.ReadKeyMapBlock(block, keyMap) == DeviceResult::Done;
+            read = read && m_commands.ReadKeyMapBlock(block, keyMap) == DeviceResult::Done;
         }
         std::vector<uint8_t> macroMemory(MacroMemory());
-        return read && commands_.ReadMacroMemory(macroMemory) == DeviceResult::Done;
+        return read && m_commands.ReadMacroMemory(macroMemory) == DeviceResult::Done;
     }
 
-    EmulatedHidBridge keyboard_;
-    FrameExchange exchange_{keyboard_};
-    UnitCallback delivery_ = [this](const UnitNotification& n) {
+    EmulatedHidBridge m_keyboard;
+    FrameExchange m_exchange{m_keyboard};
+    UnitCallback m_delivery = [this](const UnitNotification& n) {
         if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
             n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
-            exchange_.DeliverAnswer(n.event.report, n.event.lengthOrCount);
+            m_exchange.DeliverAnswer(n.event.report, n.event.lengthOrCount);
         return 1;
     };
-    uint32_t readId_ = 0;
-    DeviceCommands commands_{exchange_};
+    uint32_t m_readId = 0;
+    DeviceCommands m_commands{m_exchange};
 };
 
 Profile FullProfile(size_t macroMemory) {

@@ -35,32 +35,32 @@ double Seconds(Clock::duration d) {
 class AnswerCounter {
 public:
     AnswerCounter()
-        : callback_([this](const UnitNotification&) {
+        : m_callback([this](const UnitNotification&) {
             {
-                std::lock_guard lock(mutex_);
-                ++answers_;
+                std::lock_guard lock(m_mutex);
+                ++m_answers;
             }
-            arrived_.notify_all();
+            m_arrived.notify_all();
             return 1;
         }) {}
 
     void Listen(HidBridge& bridge) {
         uint32_t id = 0;
         bridge.RequestAsyncRead(
-            kCtrlUnit, &callback_, UnitTag::Ctrl,
-            ArgumentCheck(kCtrlUnit, &callback_, static_cast<uint32_t>(UnitTag::Ctrl), {}), &id);
+            kCtrlUnit, &m_callback, UnitTag::Ctrl,
+            ArgumentCheck(kCtrlUnit, &m_callback, static_cast<uint32_t>(UnitTag::Ctrl), {}), &id);
     }
 
     void WaitFor(long count) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return answers_ >= count; });
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait(lock, [&] { return m_answers >= count; });
     }
 
 private:
-    UnitCallback callback_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    long answers_ = 0;
+    UnitCallback m_callback;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    long m_answers = 0;
 };
 
 double FirmwareFramesPerSecond(long frames) {

@@ -19,15 +19,15 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // The stack this window belongs to; before the stack starts.
-    void Attach(KeyboardStack& stack) { stack_ = &stack; }
-    Clock::time_point ReloadedAt() const { return reloadedAt_; }
-    int Messages() const { return messages_.load(); }
+    void Attach(KeyboardStack& stack) { m_stack = &stack; }
+    Clock::time_point ReloadedAt() const { return m_reloadedAt; }
+    int Messages() const { return m_messages.load(); }
 
     // MainWindowPort.
     void ReloadFromKeyboard() override {
-        stack_->ReloadFromKeyboard();
-        stack_->Store().BuildProfileMenu();
-        reloadedAt_ = Clock::now();
+        m_stack->ReloadFromKeyboard();
+        m_stack->Store().BuildProfileMenu();
+        m_reloadedAt = Clock::now();
     }
     void Hide() override {}
     bool IsReady() const override { return true; }
@@ -35,7 +35,7 @@ public:
     void RefreshGKeyMarks() override {}
     void SetBankLook(bool) override {}
     void RequestLightingReread() override {}
-    void ShowMessage(std::u16string_view) override { ++messages_; }
+    void ShowMessage(std::u16string_view) override { ++m_messages; }
 
     // ProfileWindow.
     bool AskYesNo(std::u16string_view) override { return false; }
@@ -44,9 +44,9 @@ public:
     void Apply() override {}
     void RefreshKeyDescriptions() override {
         DroppedLooks view;
-        LiveProfile& profile = stack_->Profile();
+        LiveProfile& profile = m_stack->Profile();
         tavrik::RefreshKeyDescriptions(view, profile.Record().layers, profile.Macros(),
-                                       ActiveLayer(), stack_->Link().Indicator().BankB());
+                                       ActiveLayer(), m_stack->Link().Indicator().BankB());
     }
     void ShowProfileCaption(std::u16string_view, std::u16string_view) override {}
     bool IsAssignmentDialogOpen() const override { return false; }
@@ -58,15 +58,15 @@ private:
     };
 
     std::optional<size_t> ActiveLayer() const {
-        const int index = stack_->Keyboard().CachedActiveProfileIndex();
+        const int index = m_stack->Keyboard().CachedActiveProfileIndex();
         if (index < 0 || index >= static_cast<int>(kHardwareProfileCount))
             return std::nullopt;
         return static_cast<size_t>(index);
     }
 
-    KeyboardStack* stack_ = nullptr;
-    Clock::time_point reloadedAt_{};
-    std::atomic<int> messages_{0};
+    KeyboardStack* m_stack = nullptr;
+    Clock::time_point m_reloadedAt{};
+    std::atomic<int> m_messages{0};
 };
 
 } // namespace tavrik::bench

@@ -27,29 +27,29 @@ AppPaths BuildAppPaths() {
 
 DesktopSession::DesktopSession(const std::filesystem::path& documents,
                                std::chrono::microseconds reportInterval)
-    : editor_(std::make_unique<ForwardingHidBridge>(keyboard_), StoragePathsIn(documents),
-              LightingPreferencesSource{},
-              KeyboardEditor::UserDialogs{[this](const QString&) { ++userDialogs_; },
-                                          [this](const QString&) {
-                                              ++userDialogs_;
-                                              return false;
-                                          }})
-    , window_(state_, BuildAppPaths(), server_, editor_,
-              SettingsFile(SettingsFilePath(documents))) {
-    keyboard_.SetReportInterval(reportInterval);
-    window_.PrepareOpening();
-    editor_.Start();
+    : m_editor(std::make_unique<ForwardingHidBridge>(m_keyboard), StoragePathsIn(documents),
+               LightingPreferencesSource{},
+               KeyboardEditor::UserDialogs{[this](const QString&) { ++m_userDialogs; },
+                                           [this](const QString&) {
+                                               ++m_userDialogs;
+                                               return false;
+                                           }})
+    , m_window(m_state, BuildAppPaths(), m_server, m_editor,
+               SettingsFile(SettingsFilePath(documents))) {
+    m_keyboard.SetReportInterval(reportInterval);
+    m_window.PrepareOpening();
+    m_editor.Start();
 }
 
 bool DesktopSession::WaitForKeyboard() {
     return RunEventLoopUntil(
-               [this] { return window_.IsReady() && editor_.KeyboardCount() == 1; }) &&
+               [this] { return m_window.IsReady() && m_editor.KeyboardCount() == 1; }) &&
            Drain();
 }
 
 bool DesktopSession::Drain() {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    editor_.PostAfterQueuedJobs([done] { *done = true; });
+    m_editor.PostAfterQueuedJobs([done] { *done = true; });
     const bool drained = RunEventLoopUntil([done] { return done->load(); });
     QCoreApplication::processEvents();
     return drained;

@@ -30,18 +30,18 @@ public:
     // have reached the window.
     bool Drain();
 
-    EmulatedHidBridge& Keyboard() { return keyboard_; }
-    KeyboardEditor& Editor() { return editor_; }
-    MainWindow& Window() { return window_; }
-    int UserDialogs() const { return userDialogs_; }
+    EmulatedHidBridge& Keyboard() { return m_keyboard; }
+    KeyboardEditor& Editor() { return m_editor; }
+    MainWindow& Window() { return m_window; }
+    int UserDialogs() const { return m_userDialogs; }
 
 private:
-    int userDialogs_ = 0;
-    EmulatedHidBridge keyboard_;
-    ProcessState state_;
-    InstanceServer server_;
-    KeyboardEditor editor_;
-    MainWindow window_;
+    int m_userDialogs = 0;
+    EmulatedHidBridge m_keyboard;
+    ProcessState m_state;
+    InstanceServer m_server;
+    KeyboardEditor m_editor;
+    MainWindow m_window;
 };
 
 // Before the QApplication: the offscreen platform unless QT_QPA_PLATFORM names another (no display

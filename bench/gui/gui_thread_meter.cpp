@@ -9,39 +9,39 @@
 namespace tavrik::bench {
 
 GuiThreadMeter::GuiThreadMeter(const QWidget& window)
-    : window_(window) {
-    timer_.setInterval(1);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { Stamp(); });
+    : m_window(window) {
+    m_timer.setInterval(1);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Stamp(); });
 }
 
 void GuiThreadMeter::Start() {
-    longest_ = {};
-    turns_ = 0;
-    paints_ = 0;
+    m_longest = {};
+    m_turns = 0;
+    m_paints = 0;
     QCoreApplication::instance()->installEventFilter(this);
-    last_ = Clock::now();
-    timer_.start();
+    m_last = Clock::now();
+    m_timer.start();
 }
 
 void GuiThreadMeter::Stop() {
     Stamp();
-    timer_.stop();
+    m_timer.stop();
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void GuiThreadMeter::Stamp() {
     const Clock::time_point now = Clock::now();
-    longest_ = std::max(longest_, Milliseconds(now - last_));
-    last_ = now;
-    ++turns_;
+    m_longest = std::max(m_longest, Milliseconds(now - m_last));
+    m_last = now;
+    ++m_turns;
 }
 
 bool GuiThreadMeter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         const auto* widget = static_cast<const QWidget*>(watched);
-        if (widget == &window_ || window_.isAncestorOf(widget))
-            ++paints_;
+        if (widget == &m_window || m_window.isAncestorOf(widget))
+            ++m_paints;
     }
     return false;
 }

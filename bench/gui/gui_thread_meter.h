@@ -24,9 +24,9 @@ public:
     void Start();
     void Stop();
 
-    Milliseconds LongestGap() const { return longest_; }
-    int Turns() const { return turns_; }
-    int Paints() const { return paints_; }
+    Milliseconds LongestGap() const { return m_longest; }
+    int Turns() const { return m_turns; }
+    int Paints() const { return m_paints; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,12 +34,12 @@ protected:
 private:
     void Stamp();
 
-    const QWidget& window_;
-    QTimer timer_;
-    Clock::time_point last_{};
-    Milliseconds longest_{};
-    int turns_ = 0;
-    int paints_ = 0;
+    const QWidget& m_window;
+    QTimer m_timer;
+    Clock::time_point m_last{};
+    Milliseconds m_longest{};
+    int m_turns = 0;
+    int m_paints = 0;
 };
 
 } // namespace tavrik::bench

@@ -53,23 +53,23 @@ int IgnoreGoneWindows(::Display*, XErrorEvent*) {
 class XDisplay {
 public:
     XDisplay()
-        : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) {
+        : m_display(XOpenDisplay(nullptr)) {
+        if (m_display == nullptr) {
             std::fprintf(stderr, "startup_bench: no X display (run run_startup_bench.sh)\n");
             std::exit(2);
         }
-        pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
+        m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
         XSetErrorHandler(IgnoreGoneWindows);
     }
-    ~XDisplay() { XCloseDisplay(display_); }
+    ~XDisplay() { XCloseDisplay(m_display); }
 
     std::optional<pid_t> WindowPid(Window window) const {
         Atom type = None;
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) != Success ||
+        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) != Success ||
             data == nullptr)
             return std::nullopt;
         std::optional<pid_t> pid;
@@ -81,7 +81,7 @@ public:
 
     bool HasClass(Window window, const char* className) const {
         XClassHint hint{};
-        if (XGetClassHint(display_, window, &hint) == 0)
+        if (XGetClassHint(m_display, window, &hint) == 0)
             return false;
         const bool match = hint.res_class != nullptr && std::string(hint.res_class) == className;
         XFree(hint.res_name);
@@ -94,7 +94,7 @@ public:
         Window* children = nullptr;
         unsigned int count = 0;
         std::vector<Window> result;
-        if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0 &&
+        if (XQueryTree(m_display, window, &root, &parent, &children, &count) != 0 &&
             children != nullptr) {
             result.assign(children, children + count);
             XFree(children);
@@ -111,19 +111,19 @@ public:
         return false;
     }
 
-    std::vector<Window> TopLevels() const { return Children(DefaultRootWindow(display_)); }
+    std::vector<Window> TopLevels() const { return Children(DefaultRootWindow(m_display)); }
 
     bool Viewable(Window window) const {
         XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+        return XGetWindowAttributes(m_display, window, &attributes) != 0 &&
                attributes.map_state == IsViewable && attributes.width > 100;
     }
 
-    void Sync() const { XSync(display_, False); }
+    void Sync() const { XSync(m_display, False); }
 
 private:
-    ::Display* display_;
-    Atom pidAtom_;
+    ::Display* m_display;
+    Atom m_pidAtom;
 };
 
 // A private home, runtime folder and configuration for each run, so no run sees another's
@@ -132,25 +132,25 @@ class PrivateEnvironment {
 public:
     PrivateEnvironment() {
         char pattern[] = "/tmp/tavrik-startup.XXXXXX";
-        folder_ = mkdtemp(pattern);
+        m_folder = mkdtemp(pattern);
         for (const char* sub : {"home", "config", "run", "tmp"})
-            std::filesystem::create_directories(folder_ / sub);
-        std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
+            std::filesystem::create_directories(m_folder / sub);
+        std::filesystem::permissions(m_folder / "run", std::filesystem::perms::owner_all);
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string variable = *entry;
             if (variable.rfind("HOME=", 0) != 0 && variable.rfind("XDG_", 0) != 0 &&
                 variable.rfind("TMPDIR=", 0) != 0 && variable.rfind("DBUS_", 0) != 0)
-                variables_.push_back(variable);
+                m_variables.push_back(variable);
         }
-        variables_.push_back("HOME=" + (folder_ / "home").string());
-        variables_.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-        variables_.push_back("XDG_RUNTIME_DIR=" + (folder_ / "run").string());
-        variables_.push_back("TMPDIR=" + (folder_ / "tmp").string());
-        variables_.push_back("QT_QPA_PLATFORM=xcb");
+        m_variables.push_back("HOME=" + (m_folder / "home").string());
+        m_variables.push_back("XDG_CONFIG_HOME=" + (m_folder / "config").string());
+        m_variables.push_back("XDG_RUNTIME_DIR=" + (m_folder / "run").string());
+        m_variables.push_back("TMPDIR=" + (m_folder / "tmp").string());
+        m_variables.push_back("QT_QPA_PLATFORM=xcb");
     }
     ~PrivateEnvironment() {
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
 
     pid_t Start(const std::vector<std::string>& arguments) const {
@@ -159,7 +159,7 @@ public:
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
-        for (const std::string& variable : variables_)
+        for (const std::string& variable : m_variables)
             envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
@@ -177,8 +177,8 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
-    std::vector<std::string> variables_;
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_variables;
 };
 
 double Milliseconds(Clock::duration duration) {

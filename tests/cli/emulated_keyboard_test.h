@@ -39,14 +39,14 @@ inline std::string Text(const QByteArray& bytes) {
 class EmulatedKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        QDir(folder_.path()).mkpath("home");
-        QDir(folder_.path()).mkpath("config");
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.remove("TAVRIK_DEVICE");
-        environment_.remove("XDG_DOCUMENTS_DIR");
-        environment_.insert("HOME", folder_.filePath("home"));
-        environment_.insert("XDG_CONFIG_HOME", folder_.filePath("config"));
+        ASSERT_TRUE(m_folder.isValid());
+        QDir(m_folder.path()).mkpath("home");
+        QDir(m_folder.path()).mkpath("config");
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove("TAVRIK_DEVICE");
+        m_environment.remove("XDG_DOCUMENTS_DIR");
+        m_environment.insert("HOME", m_folder.filePath("home"));
+        m_environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
         StartKeyboard();
     }
 
@@ -54,27 +54,27 @@ protected:
 
     // A keyboard fresh from the factory on a new socket.
     void StartKeyboard(const QStringList& options = {}) {
-        socket_ = folder_.filePath(QString("kbd%1.sock").arg(++keyboards_));
-        server_.setProcessEnvironment(environment_);
-        server_.start(TAVRIK_EMU_PATH, QStringList{"serve", socket_} + options);
-        ASSERT_TRUE(server_.waitForStarted());
+        m_socket = m_folder.filePath(QString("kbd%1.sock").arg(++m_keyboards));
+        m_server.setProcessEnvironment(m_environment);
+        m_server.start(TAVRIK_EMU_PATH, QStringList{"serve", m_socket} + options);
+        ASSERT_TRUE(m_server.waitForStarted());
         // The socket appears once the server listens.
-        while (!QFile::exists(socket_) && server_.state() == QProcess::Running)
+        while (!QFile::exists(m_socket) && m_server.state() == QProcess::Running)
             QThread::msleep(5);
-        ASSERT_TRUE(QFile::exists(socket_)) << Text(server_.readAllStandardError());
+        ASSERT_TRUE(QFile::exists(m_socket)) << Text(m_server.readAllStandardError());
     }
 
     void StopKeyboard() {
-        if (server_.state() == QProcess::NotRunning)
+        if (m_server.state() == QProcess::NotRunning)
             return;
         Ctl({"quit"});
-        server_.waitForFinished(-1);
+        m_server.waitForFinished(-1);
     }
 
     Finished RunProgram(const QString& program, const QStringList& args,
                         const QByteArray& input = {}) {
         QProcess process;
-        process.setProcessEnvironment(environment_);
+        process.setProcessEnvironment(m_environment);
         process.start(program, args);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
@@ -85,7 +85,7 @@ protected:
     }
 
     Finished Tavrikctl(const QStringList& args, const QByteArray& input = {}) {
-        return RunProgram(TAVRIKCTL_PATH, QStringList{"--device", "emu:" + socket_} + args, input);
+        return RunProgram(TAVRIKCTL_PATH, QStringList{"--device", "emu:" + m_socket} + args, input);
     }
 
     // tavrikctl that must succeed; its standard output.
@@ -96,7 +96,7 @@ protected:
     }
 
     QByteArray Ctl(const QStringList& args) {
-        const Finished done = RunProgram(TAVRIK_EMU_PATH, QStringList{"ctl", socket_} + args);
+        const Finished done = RunProgram(TAVRIK_EMU_PATH, QStringList{"ctl", m_socket} + args);
         EXPECT_EQ(done.exitCode, 0) << args.join(' ').toStdString() << ": " << Text(done.err);
         return done.out;
     }
@@ -134,7 +134,7 @@ protected:
         return document.object();
     }
 
-    QString File(const QString& name) const { return folder_.filePath(name); }
+    QString File(const QString& name) const { return m_folder.filePath(name); }
 
     void WriteFile(const QString& name, const QByteArray& bytes) const {
         QFile file(File(name));
@@ -142,11 +142,11 @@ protected:
         file.write(bytes);
     }
 
-    QTemporaryDir folder_;
-    QProcessEnvironment environment_;
-    QProcess server_;
-    QString socket_;
-    int keyboards_ = 0;
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_environment;
+    QProcess m_server;
+    QString m_socket;
+    int m_keyboards = 0;
 };
 
 } // namespace tavrik::testing_support

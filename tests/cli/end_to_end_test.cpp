@@ -226,11 +226,11 @@ TEST_F(CliEndToEnd, FilesThatCannotBeReadAreRefusedAtOnceWithTheirReason) {
         QStringList arguments; // the file follows
         int exitCode;
     } commands[] = {
-        {TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "validate"}, 3},
-        {TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "dump"}, 3},
-        {TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "restore"}, 3},
-        {TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "macro", "actions", "M"}, 3},
-        {TAVRIK_EMU_PATH, {"ctl", socket_, "load"}, 1},
+        {TAVRIKCTL_PATH, {"--device", "emu:" + m_socket, "validate"}, 3},
+        {TAVRIKCTL_PATH, {"--device", "emu:" + m_socket, "dump"}, 3},
+        {TAVRIKCTL_PATH, {"--device", "emu:" + m_socket, "restore"}, 3},
+        {TAVRIKCTL_PATH, {"--device", "emu:" + m_socket, "macro", "actions", "M"}, 3},
+        {TAVRIK_EMU_PATH, {"ctl", m_socket, "load"}, 1},
         {TAVRIK_EMU_PATH, {"serve", File("second.sock"), "--state"}, 1},
     };
     for (const tavrik::test::OddFile& odd : tavrik::test::MakeOddFiles(folder, 64 << 20)) {
@@ -258,7 +258,7 @@ TEST_F(CliEndToEnd, ABackupTakesItsFileNameByteForByte) {
         QStringLiteral(R"sh(exec "$0" --device "emu:$1" "$3" "$2/$(printf 'caf\351\377.tvk')")sh");
     for (const char* command : {"backup", "restore"}) {
         const Finished done =
-            RunProgram("/bin/sh", {"-c", script, TAVRIKCTL_PATH, socket_,
+            RunProgram("/bin/sh", {"-c", script, TAVRIKCTL_PATH, m_socket,
                                    QString::fromStdString(folder.string()), command});
         EXPECT_EQ(done.exitCode, 0) << command << ": " << Text(done.err);
     }
@@ -314,8 +314,8 @@ TEST_F(CliEndToEnd, ARefusedRestoreLeavesEverythingAsItWas) {
 
 TEST_F(CliEndToEnd, WatchPrintsOneLinePerEventAndStopsAfterTheCount) {
     QProcess watch;
-    watch.setProcessEnvironment(environment_);
-    watch.start(TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "--json", "watch", "--count", "2"});
+    watch.setProcessEnvironment(m_environment);
+    watch.start(TAVRIKCTL_PATH, {"--device", "emu:" + m_socket, "--json", "watch", "--count", "2"});
     ASSERT_TRUE(watch.waitForStarted());
     // Events sent before the watch has started are not seen: keep switching the bank until two
     // have been printed.
@@ -383,7 +383,7 @@ COMP_WORDBREAKS=$' \t\n"\'><=;|&(:'; _tavrikctl; printf '%s\n' "${COMPREPLY[@]}"
 
 TEST_F(CliEndToEnd, TheStoreFileMirrorsTheKeyboardInTheTemporaryHome) {
     Do({"remap", "Q", "key:W"});
-    const QString store = folder_.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
+    const QString store = m_folder.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
     ASSERT_TRUE(QFile::exists(store));
     const Finished dumped = RunProgram(TAVRIKCTL_PATH, {"--json", "dump", store});
     EXPECT_EQ(dumped.exitCode, 0) << Text(dumped.err);
@@ -396,7 +396,7 @@ TEST_F(CliEndToEnd, TheStoreFileMirrorsTheKeyboardInTheTemporaryHome) {
 // user's own keyboard left in the store file.
 TEST_F(CliEndToEnd, TheDemoKeyboardLeavesTheUsersStoreFileAlone) {
     Do({"remap", "Q", "key:W"});
-    const QString store = folder_.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
+    const QString store = m_folder.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
     QFile file(store);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();

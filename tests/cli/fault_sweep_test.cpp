@@ -135,15 +135,15 @@ std::string FileBytes(const std::filesystem::path& path) {
 class FaultSweep : public ::testing::TestWithParam<SweptCommand> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
+        ASSERT_TRUE(m_home.isValid());
         // The store file goes into the Documents folder of this home.
-        setenv("HOME", home_.path().toUtf8().constData(), 1);
-        setenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8().constData(), 1);
-        paths_ = StoragePathsIn(DocumentsFolder());
+        setenv("HOME", m_home.path().toUtf8().constData(), 1);
+        setenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8().constData(), 1);
+        m_paths = StoragePathsIn(DocumentsFolder());
         ASSERT_NO_FATAL_FAILURE(PrepareKeyboard());
     }
 
-    std::string File(const char* name) const { return (home_.path() + "/" + name).toStdString(); }
+    std::string File(const char* name) const { return (m_home.path() + "/" + name).toStdString(); }
 
     std::vector<std::string> Arguments(const SweptCommand& command) const {
         std::vector<std::string> arguments = command.arguments;
@@ -179,8 +179,8 @@ protected:
             const Outcome prepared = RunOn(keyboard, step);
             ASSERT_EQ(prepared.status, ExitStatus::Done) << step[0] << ": " << prepared.errors;
         }
-        before_ = Memory(keyboard);
-        storeBefore_ = FileBytes(paths_.storeFile);
+        m_before = Memory(keyboard);
+        m_storeBefore = FileBytes(m_paths.storeFile);
         WriteTextWithoutLighting(keyboard);
     }
 
@@ -206,9 +206,9 @@ protected:
     std::unique_ptr<test::AnsweredKeyboard> KeyboardAsBefore() {
         auto keyboard = std::make_unique<test::AnsweredKeyboard>();
         keyboard->Keyboard().WithFirmware(
-            [this](emu::KeyboardFirmware& firmware) { firmware.Memory() = before_; });
-        std::ofstream(paths_.storeFile, std::ios::binary | std::ios::trunc) << storeBefore_;
-        std::filesystem::remove(paths_.pendingMark);
+            [this](emu::KeyboardFirmware& firmware) { firmware.Memory() = m_before; });
+        std::ofstream(m_paths.storeFile, std::ios::binary | std::ios::trunc) << m_storeBefore;
+        std::filesystem::remove(m_paths.pendingMark);
         return keyboard;
     }
 
@@ -229,8 +229,8 @@ protected:
                 [&](const ConfigFrame& sent, EmulatedHidBridge& emulated) {
                     if (outcome.frames++ == at && fault)
                         emulated.SetFault(fault->fault, fault->frames);
-                    if (beforeFrame_)
-                        beforeFrame_(sent, emulated);
+                    if (m_beforeFrame)
+                        m_beforeFrame(sent, emulated);
                 });
             const std::vector<std::string_view> args(arguments.begin(), arguments.end());
             const auto parsed = ParseCommandLine(args);
@@ -244,8 +244,8 @@ protected:
         keyboard.Keyboard().Plug();
         outcome.errors = err.str();
         outcome.memory = Memory(keyboard);
-        outcome.store = FileBytes(paths_.storeFile);
-        outcome.pending = std::filesystem::exists(paths_.pendingMark);
+        outcome.store = FileBytes(m_paths.storeFile);
+        outcome.pending = std::filesystem::exists(m_paths.pendingMark);
         return outcome;
     }
 
@@ -278,7 +278,7 @@ protected:
         if (faulted.status != ExitStatus::DeviceError || faulted.errors.empty())
             return "the failure was not reported (exit status " +
                    std::to_string(static_cast<int>(faulted.status)) + ")";
-        if (ValidateProfileFile(paths_.storeFile, {}) != ProfileFileCheck::Acceptable)
+        if (ValidateProfileFile(m_paths.storeFile, {}) != ProfileFileCheck::Acceptable)
             return "the store file is not a valid profile file";
         if (!faulted.pending || faulted.store != wanted.store)
             return "the store file does not keep what the user asked for, marked as not yet "
@@ -291,13 +291,13 @@ protected:
     std::string ProblemOfWording(const Outcome& faulted) const {
         const bool saysNothing =
             faulted.errors.find("nothing was written to the keyboard") != std::string::npos;
-        if (saysNothing && !(faulted.memory == before_))
+        if (saysNothing && !(faulted.memory == m_before))
             return "it says nothing was written, but the keyboard's memory changed: " +
                    faulted.errors;
-        if (!saysNothing && faulted.memory == before_ &&
+        if (!saysNothing && faulted.memory == m_before &&
             faulted.errors.find("may now hold part") == std::string::npos)
             return "it does not say what reached the keyboard: " + faulted.errors;
-        if (HoldsMacroImage(before_) && !HoldsMacroImage(faulted.memory) &&
+        if (HoldsMacroImage(m_before) && !HoldsMacroImage(faulted.memory) &&
             faulted.errors.find("plays no macros until") == std::string::npos)
             return "the macro image was left cleared, which it does not say: " + faulted.errors;
         return {};
@@ -321,11 +321,11 @@ protected:
     }
 
     // Runs before each frame of the command, after the fault.
-    std::function<void(const ConfigFrame&, EmulatedHidBridge&)> beforeFrame_;
-    QTemporaryDir home_{TemporaryFolderTemplate()};
-    StoragePaths paths_;
-    emu::KeyboardMemory before_;
-    std::string storeBefore_;
+    std::function<void(const ConfigFrame&, EmulatedHidBridge&)> m_beforeFrame;
+    QTemporaryDir m_home{TemporaryFolderTemplate()};
+    StoragePaths m_paths;
+    emu::KeyboardMemory m_before;
+    std::string m_storeBefore;
 };
 
 std::string Summary(const SweptCommand& command, const Figures& figures, int frames,
@@ -355,7 +355,7 @@ TEST_P(FaultSweep, EveryFaultAtEveryFrameIsReportedAndRunningTheCommandAgainRepa
     const Outcome wanted = RunOn(*keyboard, arguments);
     ASSERT_EQ(wanted.status, ExitStatus::Done) << wanted.errors;
     ASSERT_FALSE(wanted.pending);
-    ASSERT_NE(Describe(wanted.memory, before_), "") << "the command changes nothing";
+    ASSERT_NE(Describe(wanted.memory, m_before), "") << "the command changes nothing";
 
     Figures figures;
     for (const FaultKind& fault : kFaultKinds) {
@@ -403,11 +403,11 @@ TEST_P(FaultSweep, BytesStoredOtherwiseThanWrittenAreReportedAndRunningAgainRepa
 
     const std::unique_ptr<test::AnsweredKeyboard> flipping = KeyboardAsBefore();
     Inverting inverting;
-    beforeFrame_ = [&inverting](const ConfigFrame& sent, EmulatedHidBridge& emulated) {
+    m_beforeFrame = [&inverting](const ConfigFrame& sent, EmulatedHidBridge& emulated) {
         StoreOneByteInverted(sent, emulated, inverting);
     };
     const Outcome faulted = RunOn(*flipping, arguments);
-    beforeFrame_ = nullptr;
+    m_beforeFrame = nullptr;
     ASSERT_TRUE(inverting.done);
     EXPECT_EQ(ProblemOfFailure(faulted, wanted), "");
     EXPECT_NE(faulted.errors.find("the bytes read back differ from those written"),

@@ -40,9 +40,9 @@ struct Ending {
 class CommandDraw {
 public:
     explicit CommandDraw(QString backup)
-        : backup_(std::move(backup)) {}
+        : m_backup(std::move(backup)) {}
 
-    void SetMacros(QStringList names) { held_ = std::move(names); }
+    void SetMacros(QStringList names) { m_held = std::move(names); }
 
     Command Next() {
         switch (Pick(9)) {
@@ -53,7 +53,7 @@ public:
                 {"remap", "--profile", QString::number(1 + Pick(2)), Letter(), "key:" + Letter()},
                 {}};
         case 2:
-            return {{"macro", "add", MacroName(++macros_)}, {}};
+            return {{"macro", "add", MacroName(++m_macros)}, {}};
         case 3:
             return {{"macro", "actions", RecentMacro(), "-"},
                     QString("%1 down 10\n%1 up 20\n").arg(Letter()).toUtf8()};
@@ -66,31 +66,32 @@ public:
         case 7:
             return {{"lighting", "speed", QString::number(Pick(26))}, {}};
         default:
-            return {{"restore", backup_}, {}};
+            return {{"restore", m_backup}, {}};
         }
     }
 
 private:
-    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     QString Letter() { return QString(QChar('A' + Pick(26))); }
     static QString MacroName(int number) { return QString("m%1").arg(number); }
     QString RecentMacro() {
-        return held_.isEmpty() ? MacroName(macros_) : held_[Pick(static_cast<int>(held_.size()))];
+        return m_held.isEmpty() ? MacroName(m_macros)
+                                : m_held[Pick(static_cast<int>(m_held.size()))];
     }
 
-    std::mt19937 random_{27};
-    QString backup_;
-    int macros_ = 0;
-    QStringList held_;
+    std::mt19937 m_random{27};
+    QString m_backup;
+    int m_macros = 0;
+    QStringList m_held;
 };
 
 class ParallelCommands : public EmulatedKeyboardTest {
 protected:
     std::filesystem::path Documents() const {
-        return folder_.filePath("home/Documents").toStdString();
+        return m_folder.filePath("home/Documents").toStdString();
     }
     QString Store() const {
-        return folder_.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
+        return m_folder.filePath("home/Documents/VOLTRI VX60 Driver/$Profile0");
     }
 
     void KeepDocuments(const QString& name) {
@@ -148,10 +149,10 @@ protected:
         std::vector<QElapsedTimer> clocks(commands.size());
         for (size_t i = 0; i < commands.size(); ++i) {
             auto& process = processes.emplace_back(std::make_unique<QProcess>());
-            process->setProcessEnvironment(environment_);
+            process->setProcessEnvironment(m_environment);
             clocks[i].start();
             process->start(TAVRIKCTL_PATH,
-                           QStringList{"--device", "emu:" + socket_} + commands[i].args);
+                           QStringList{"--device", "emu:" + m_socket} + commands[i].args);
         }
         for (size_t i = 0; i < processes.size(); ++i) {
             EXPECT_TRUE(processes[i]->waitForStarted());
@@ -230,7 +231,7 @@ TEST_F(ParallelCommands, ACommandThatDoesNotGetItsTurnSaysWhoHasTheKeyboard) {
     const std::vector<uint8_t> before = Dump("keymap0");
     QProcess holder;
     // flock holds the lock until its shell ends, which is when its standard input closes.
-    holder.start("flock", {socket_ + ".lock", "-c", "echo held; read line"});
+    holder.start("flock", {m_socket + ".lock", "-c", "echo held; read line"});
     ASSERT_TRUE(holder.waitForReadyRead(10000)) << "flock did not take the lock";
     const Finished refused = Tavrikctl({"--wait", "2", "remap", "Q", "key:W"});
     const std::string who = "flock (pid " + std::to_string(holder.processId()) + ")";
@@ -253,8 +254,9 @@ TEST_F(ParallelCommands, ACommandThatDoesNotGetItsTurnSaysWhoHasTheKeyboard) {
 TEST_F(ParallelCommands, ACommandWaitingForItsInputLeavesTheKeyboardFree) {
     Do({"macro", "add", "typed"});
     QProcess waiting;
-    waiting.setProcessEnvironment(environment_);
-    waiting.start(TAVRIKCTL_PATH, {"--device", "emu:" + socket_, "macro", "actions", "typed", "-"});
+    waiting.setProcessEnvironment(m_environment);
+    waiting.start(TAVRIKCTL_PATH,
+                  {"--device", "emu:" + m_socket, "macro", "actions", "typed", "-"});
     ASSERT_TRUE(waiting.waitForStarted());
     const Finished other = Tavrikctl({"--wait", "0", "remap", "Q", "key:W"});
     EXPECT_EQ(other.exitCode, 0) << Text(other.err);

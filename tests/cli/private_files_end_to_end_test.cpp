@@ -17,16 +17,16 @@ class PrivateFilesEndToEnd : public EmulatedKeyboardTest {
 protected:
     // Set before tavrik-emu starts: the programs inherit it.
     void SetUp() override {
-        mask_.emplace(022);
+        m_mask.emplace(022);
         EmulatedKeyboardTest::SetUp();
     }
     void TearDown() override {
         EmulatedKeyboardTest::TearDown();
-        mask_.reset();
+        m_mask.reset();
     }
 
     void UserFolder(const QString& name, mode_t mode) {
-        ASSERT_TRUE(QDir(folder_.path()).mkpath(name));
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath(name));
         ASSERT_EQ(::chmod(File(name).toLocal8Bit().constData(), mode), 0);
     }
 
@@ -34,7 +34,7 @@ protected:
         return tavrik::test::ModeOf(File(name).toLocal8Bit().constData());
     }
 
-    std::optional<tavrik::test::ScopedUmask> mask_;
+    std::optional<tavrik::test::ScopedUmask> m_mask;
 };
 
 constexpr int kUsageOfQ = 18 * 3 + 2; // in the key map of hardware profile 0

@@ -1,8 +1,8 @@
 // A profile as text: files of every kind of content come back byte for byte, and faulty text is
 // refused with the line of the fault.
 #include "names/key_names.h"
-#include "names/profile_text.h"
-#include "names/profile_text_diff.h"
+#include "profile_text/profile_text.h"
+#include "profile_text/profile_text_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 class ProfileGenerator {
 public:
     explicit ProfileGenerator(unsigned seed)
-        : random_(seed) {}
+        : m_random(seed) {}
 
     ProfileContents Make() {
         ProfileContents contents;
@@ -32,10 +32,10 @@ public:
 
 private:
     size_t Below(size_t limit) {
-        return std::uniform_int_distribution<size_t>(0, limit - 1)(random_);
+        return std::uniform_int_distribution<size_t>(0, limit - 1)(m_random);
     }
     bool Chance(size_t oneIn) { return Below(oneIn) == 0; }
-    uint32_t Any() { return static_cast<uint32_t>(random_()); }
+    uint32_t Any() { return static_cast<uint32_t>(m_random()); }
 
     ScanCode AnyKey() {
         const std::vector<ScanCode>& keys = NamedKeys();
@@ -86,7 +86,7 @@ private:
         return macro;
     }
 
-    std::mt19937 random_;
+    std::mt19937 m_random;
 };
 
 std::vector<uint8_t> FileBytes(const ProfileContents& contents) {

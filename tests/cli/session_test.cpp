@@ -27,10 +27,10 @@ constexpr KeyPosition kQPosition = 18;
 class CliSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
+        ASSERT_TRUE(m_home.isValid());
         // The store file goes into the Documents folder of this home.
-        setenv("HOME", home_.path().toUtf8().constData(), 1);
-        setenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8().constData(), 1);
+        setenv("HOME", m_home.path().toUtf8().constData(), 1);
+        setenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8().constData(), 1);
     }
 
     // Starts the session; `hook` acts on the frames from the start on.
@@ -38,32 +38,32 @@ protected:
         Start(std::make_unique<test::HookedKeyboard>(), std::move(hook));
     }
     void Start(std::unique_ptr<test::HookedKeyboard> keyboard, test::HookedKeyboard::Hook hook) {
-        keyboard_ = keyboard.get();
-        keyboard_->BeforeFrame(std::move(hook));
-        session_ = KeyboardSession::Start(std::move(keyboard), console_);
+        m_keyboard = keyboard.get();
+        m_keyboard->BeforeFrame(std::move(hook));
+        m_session = KeyboardSession::Start(std::move(keyboard), m_console);
     }
 
     ExitStatus Run(std::vector<std::string_view> args) {
         const auto parsed = ParseCommandLine(args);
         EXPECT_TRUE(std::holds_alternative<CommandLine>(parsed));
         std::istringstream input;
-        return RunCommand(*session_, {console_, false}, std::get<CommandLine>(parsed).request,
+        return RunCommand(*m_session, {m_console, false}, std::get<CommandLine>(parsed).request,
                           input);
     }
 
     emu::KeyboardMemory Memory() {
-        return keyboard_->Keyboard().WithFirmware(
+        return m_keyboard->Keyboard().WithFirmware(
             [](emu::KeyboardFirmware& firmware) { return firmware.Memory(); });
     }
 
-    std::string File(const char* name) const { return (home_.path() + "/" + name).toStdString(); }
+    std::string File(const char* name) const { return (m_home.path() + "/" + name).toStdString(); }
 
-    QTemporaryDir home_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    Console console_{out_, err_};
-    test::HookedKeyboard* keyboard_ = nullptr;
-    std::unique_ptr<KeyboardSession> session_;
+    QTemporaryDir m_home;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+    Console m_console{m_out, m_err};
+    test::HookedKeyboard* m_keyboard = nullptr;
+    std::unique_ptr<KeyboardSession> m_session;
 };
 
 // The download's own result only reflects its last key map; a failed key map before it must
@@ -90,23 +90,23 @@ TEST_F(CliSession, ADownloadThatFailsPartWayNamesThePartThatFailed) {
     const std::string backup = File("backup.tvk");
     ASSERT_EQ(Run({"backup", backup}), ExitStatus::Done);
     // The backup is what the keyboard holds: only a whole download sends its key maps.
-    session_->Commands().WriteEveryFrame(true);
+    m_session->Commands().WriteEveryFrame(true);
     for (const Case& c : cases) {
-        err_.str({});
+        m_err.str({});
         bool faulted = false;
-        keyboard_->BeforeFrame([&](const ConfigFrame& frame, EmulatedHidBridge& keyboard) {
+        m_keyboard->BeforeFrame([&](const ConfigFrame& frame, EmulatedHidBridge& keyboard) {
             if (!faulted && frame[frame::kCommand] == kWriteKeyMap &&
                 FrameAddress(frame) == kSecondKeyMap) {
                 faulted = true;
                 keyboard.SetFault(c.fault, c.frames);
             }
         });
-        const int writesBefore = keyboard_->FramesOf(kWriteKeyMap);
+        const int writesBefore = m_keyboard->FramesOf(kWriteKeyMap);
         EXPECT_EQ(Run({"restore", backup}), c.status) << c.says;
-        EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+        EXPECT_NE(m_err.str().find(c.says), std::string::npos) << m_err.str();
         if (c.status != ExitStatus::Done) {
             // Profile 1 stopped at its first frame; profiles 0 and 2 were written.
-            EXPECT_EQ(keyboard_->FramesOf(kWriteKeyMap) - writesBefore, 9 + c.frames + 9);
+            EXPECT_EQ(m_keyboard->FramesOf(kWriteKeyMap) - writesBefore, 9 + c.frames + 9);
         }
     }
 }
@@ -118,12 +118,12 @@ TEST_F(CliSession, NothingIsWrittenBackWhenTheKeyboardCouldNotBeRead) {
     });
     const emu::KeyboardMemory before = Memory();
     EXPECT_EQ(Run({"remap", "Q", "key:W"}), ExitStatus::DeviceError);
-    EXPECT_NE(err_.str().find("reading the key map of hardware profile 0 (bytes 0..55): refused "
-                              "by the keyboard (status 0xFF)"),
+    EXPECT_NE(m_err.str().find("reading the key map of hardware profile 0 (bytes 0..55): refused "
+                               "by the keyboard (status 0xFF)"),
               std::string::npos)
-        << err_.str();
+        << m_err.str();
     EXPECT_EQ(Run({"macro", "add", "M"}), ExitStatus::DeviceError);
-    EXPECT_EQ(keyboard_->FramesOf(kWriteKeyMap), 0);
+    EXPECT_EQ(m_keyboard->FramesOf(kWriteKeyMap), 0);
     EXPECT_EQ(Memory(), before);
 }
 
@@ -134,11 +134,11 @@ TEST_F(CliSession, NothingIsWrittenBackWhenTheKeyboardCouldNotBeRead) {
 TEST_F(CliSession, AGKeyFunctionSurvivesTheNextCommand) {
     Start();
     ASSERT_EQ(Run({"remap", "--profile", "0", "G4", "key:A"}), ExitStatus::Done);
-    session_.reset();
+    m_session.reset();
     Start();
     ASSERT_EQ(Run({"info"}), ExitStatus::Done);
-    const LiveProfile::Lock lock = session_->Profile().LockProfile();
-    const KeyFunctionEntry& g4 = session_->Profile().Record().layers[0][kFirstMacroKeySlot + 3];
+    const LiveProfile::Lock lock = m_session->Profile().LockProfile();
+    const KeyFunctionEntry& g4 = m_session->Profile().Record().layers[0][kFirstMacroKeySlot + 3];
     EXPECT_EQ(g4.type, KeyFunctionType::SingleKey);
     EXPECT_EQ(g4.value, 0x1Eu);
 }
@@ -151,9 +151,9 @@ TEST_F(CliSession, AFailedSettingsReadAtArrivalDoesNotStopTheNextDownload) {
         if (frame[frame::kCommand] == command::kReadSettings && (*faulted)++ < 3)
             keyboard.SetFault(emu::Fault::WrongEcho, 1);
     });
-    ASSERT_EQ(session_->Facts().MacroCapacity(), 0); // the arrival could not learn it
-    EXPECT_EQ(Run({"remap", "--profile", "1", "A", "key:B"}), ExitStatus::Done) << err_.str();
-    EXPECT_EQ(err_.str().find("fit"), std::string::npos) << err_.str();
+    ASSERT_EQ(m_session->Facts().MacroCapacity(), 0); // the arrival could not learn it
+    EXPECT_EQ(Run({"remap", "--profile", "1", "A", "key:B"}), ExitStatus::Done) << m_err.str();
+    EXPECT_EQ(m_err.str().find("fit"), std::string::npos) << m_err.str();
     EXPECT_EQ(Memory().keyMaps[1][19 * 3 + 2], 0x05); // A (position 19) types B
 }
 
@@ -171,7 +171,7 @@ TEST_F(CliSession, AMacroDownloadCutOffIsFinishedByRunningTheCommandAgain) {
         return actions;
     }();
     auto macroFrames = std::make_shared<int>(0);
-    keyboard_->BeforeFrame([macroFrames](const ConfigFrame& frame, EmulatedHidBridge& keyboard) {
+    m_keyboard->BeforeFrame([macroFrames](const ConfigFrame& frame, EmulatedHidBridge& keyboard) {
         if (frame[frame::kCommand] == command::kWriteMacroMemory && ++*macroFrames == 5)
             keyboard.SetFault(emu::Fault::UnplugAfter, 1);
     });
@@ -179,7 +179,7 @@ TEST_F(CliSession, AMacroDownloadCutOffIsFinishedByRunningTheCommandAgain) {
     const emu::KeyboardMemory leftOver = Memory();
     EXPECT_TRUE(MacroImageToRecords(leftOver.macroMemory).empty());
 
-    session_.reset();
+    m_session.reset();
     auto keyboard = std::make_unique<test::HookedKeyboard>();
     keyboard->Keyboard().WithFirmware(
         [&leftOver](emu::KeyboardFirmware& firmware) { firmware.Memory() = leftOver; });
@@ -271,14 +271,14 @@ TEST_F(CliSession, CommandsSayWhatHappened) {
     Start();
     for (const Case& c : cases) {
         const std::string line = ::testing::PrintToString(c.args);
-        out_.str({});
-        err_.str({});
-        EXPECT_EQ(Run(c.args), c.status) << line << ": " << err_.str();
-        EXPECT_EQ(out_.str(), c.out) << line;
+        m_out.str({});
+        m_err.str({});
+        EXPECT_EQ(Run(c.args), c.status) << line << ": " << m_err.str();
+        EXPECT_EQ(m_out.str(), c.out) << line;
         if (c.says.empty())
-            EXPECT_EQ(err_.str(), "") << line;
+            EXPECT_EQ(m_err.str(), "") << line;
         else
-            EXPECT_NE(err_.str().find(c.says), std::string::npos) << line << ": " << err_.str();
+            EXPECT_NE(m_err.str().find(c.says), std::string::npos) << line << ": " << m_err.str();
     }
 }
 
@@ -291,9 +291,9 @@ TEST_F(CliSession, PausesTheKeyboardCannotKeepAreReported) {
     for (int i = 0; i < 6; ++i)
         actions += "A down 7\nA up 30\n";
     std::ofstream(File("hi.txt")) << actions;
-    err_.str({});
-    ASSERT_EQ(Run({"macro", "actions", "Hi", File("hi.txt")}), ExitStatus::Done) << err_.str();
-    const std::string said = err_.str();
+    m_err.str({});
+    ASSERT_EQ(Run({"macro", "actions", "Hi", File("hi.txt")}), ExitStatus::Done) << m_err.str();
+    const std::string said = m_err.str();
     EXPECT_EQ(said.find(File("hi.txt") + ":2:"), std::string::npos) << said; // 20 is kept
     EXPECT_NE(said.find(File("hi.txt") + ":3: the pause of 15 ms is kept as 10 ms (the keyboard "
                                          "keeps pauses in steps of 10 ms)"),
@@ -317,13 +317,13 @@ TEST_F(CliSession, NoKeyboardIsSaidOnceWithAHint) {
     for (const std::vector<std::string_view>& args :
          {std::vector<std::string_view>{"info"}, {"remap", "Q", "key:W"}, {"lighting", "show"}}) {
         const std::string line = ::testing::PrintToString(args);
-        out_.str({});
-        err_.str({});
+        m_out.str({});
+        m_err.str({});
         EXPECT_EQ(Run(args), ExitStatus::DeviceError) << line;
-        EXPECT_EQ(out_.str(), "") << line;
-        EXPECT_EQ(err_.str(), "tavrikctl: no keyboard attached\n  Is it plugged in? \"tavrikctl "
-                              "watch\" waits for one to arrive; \"tavrikctl --device demo "
-                              "COMMAND\" tries a command on an emulated keyboard.\n")
+        EXPECT_EQ(m_out.str(), "") << line;
+        EXPECT_EQ(m_err.str(), "tavrikctl: no keyboard attached\n  Is it plugged in? \"tavrikctl "
+                               "watch\" waits for one to arrive; \"tavrikctl --device demo "
+                               "COMMAND\" tries a command on an emulated keyboard.\n")
             << line;
     }
 }
@@ -331,10 +331,10 @@ TEST_F(CliSession, NoKeyboardIsSaidOnceWithAHint) {
 TEST_F(CliSession, AKeyboardThatCannotBeOpenedGetsTheUdevRuleAdvice) {
     Start(std::make_unique<test::HookedKeyboard>(false, true), {});
     EXPECT_EQ(Run({"info"}), ExitStatus::DeviceError);
-    EXPECT_NE(err_.str().find("cannot be opened"), std::string::npos) << err_.str();
-    EXPECT_NE(err_.str().find("/lib/udev/rules.d/70-voltri-vx60.rules"), std::string::npos)
-        << err_.str();
-    EXPECT_NE(err_.str().find("udevadm control --reload-rules"), std::string::npos);
+    EXPECT_NE(m_err.str().find("cannot be opened"), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("/lib/udev/rules.d/70-voltri-vx60.rules"), std::string::npos)
+        << m_err.str();
+    EXPECT_NE(m_err.str().find("udevadm control --reload-rules"), std::string::npos);
 }
 
 // A keyboard without the per-key effect keeps no key colours: its text names none, and a text
@@ -348,7 +348,7 @@ TEST_F(CliSession, AKeyboardWithoutThePerKeyEffectGetsNoKeyColours) {
         settings[settings_byte::kFirstEffect + 1] = 9;
     });
     Start(std::move(keyboard), {});
-    ASSERT_EQ(Run({"export", "--text", File("plain.txt")}), ExitStatus::Done) << err_.str();
+    ASSERT_EQ(Run({"export", "--text", File("plain.txt")}), ExitStatus::Done) << m_err.str();
     std::stringstream exported;
     exported << std::ifstream(File("plain.txt")).rdbuf();
     ASSERT_NE(exported.str().find("\nlighting effect neon\n"), std::string::npos);
@@ -358,9 +358,9 @@ TEST_F(CliSession, AKeyboardWithoutThePerKeyEffectGetsNoKeyColours) {
     text.replace(text.find("lighting effect neon"), 20, "lighting effect static");
     std::ofstream(File("keyed.txt")) << text << "lighting key \"Q\" 0102AB\n";
     const emu::KeyboardMemory before = Memory();
-    const int colourWrites = keyboard_->FramesOf(command::kWriteColours);
-    ASSERT_EQ(Run({"import", File("keyed.txt")}), ExitStatus::Done) << err_.str();
-    EXPECT_EQ(keyboard_->FramesOf(command::kWriteColours), colourWrites);
+    const int colourWrites = m_keyboard->FramesOf(command::kWriteColours);
+    ASSERT_EQ(Run({"import", File("keyed.txt")}), ExitStatus::Done) << m_err.str();
+    EXPECT_EQ(m_keyboard->FramesOf(command::kWriteColours), colourWrites);
     EXPECT_EQ(Memory().colours, before.colours);
     EXPECT_EQ(Memory().lighting[lighting_byte::kEffect], 3);
 }

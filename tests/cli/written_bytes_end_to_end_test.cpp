@@ -75,9 +75,9 @@ protected:
     // A keyboard fresh from the factory, and a home without a store file.
     void StartAfresh() {
         StopKeyboard();
-        const QString home = QString("home%1").arg(keyboards_ + 1);
-        QDir(folder_.path()).mkpath(home);
-        environment_.insert("HOME", folder_.filePath(home));
+        const QString home = QString("home%1").arg(m_keyboards + 1);
+        QDir(m_folder.path()).mkpath(home);
+        m_environment.insert("HOME", m_folder.filePath(home));
         StartKeyboard();
     }
 

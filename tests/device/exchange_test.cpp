@@ -124,7 +124,7 @@ using Report = std::vector<uint8_t>;
 class ScriptedBridge final : public HidBridge {
 public:
     explicit ScriptedBridge(std::vector<std::vector<Report>> reportsPerFrame)
-        : reportsPerFrame_(std::move(reportsPerFrame)) {}
+        : m_reportsPerFrame(std::move(reportsPerFrame)) {}
 
     FrameExchange* exchange = nullptr;
     int framesWritten = 0;
@@ -136,8 +136,8 @@ public:
     }
     int32_t DeleteRequestFromUnitId(uint32_t) override { return 1; }
     int32_t RequestWriteOne(const UnitDescriptor&, std::span<const uint8_t>, uint32_t) override {
-        const size_t frame = static_cast<size_t>(framesWritten++) % reportsPerFrame_.size();
-        for (const Report& report : reportsPerFrame_.at(frame))
+        const size_t frame = static_cast<size_t>(framesWritten++) % m_reportsPerFrame.size();
+        for (const Report& report : m_reportsPerFrame.at(frame))
             exchange->DeliverAnswer(report.data(), report.size());
         return static_cast<int32_t>(kFrameSize);
     }
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    std::vector<std::vector<Report>> reportsPerFrame_;
+    std::vector<std::vector<Report>> m_reportsPerFrame;
 };
 
 // The answer to a settings read (command 3, 28 bytes at address 0), `size` bytes long.

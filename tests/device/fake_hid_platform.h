@@ -20,60 +20,60 @@ public:
 
     void Attach(const std::string& path, std::vector<HidCollectionInfo> units,
                 std::optional<std::vector<uint8_t>> descriptor = std::nullopt) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         for (auto& unit : units) {
             unit.path = path;
-            rows_.push_back(unit);
+            m_rows.push_back(unit);
         }
-        descriptors_[path] = std::move(descriptor);
-        nodes_[path] = std::make_shared<Node>();
+        m_descriptors[path] = std::move(descriptor);
+        m_nodes[path] = std::make_shared<Node>();
     }
     void Detach(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(rows_, [&](const auto& row) { return row.path == path; });
-        if (auto node = nodes_[path])
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_rows, [&](const auto& row) { return row.path == path; });
+        if (auto node = m_nodes[path])
             node->attached = false;
-        changed_.notify_all();
+        m_changed.notify_all();
     }
     void SetAccess(const std::string& path, bool allowed) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         if (allowed)
-            denied_.erase(path);
+            m_denied.erase(path);
         else
-            denied_.insert(path);
+            m_denied.insert(path);
     }
     void SetNodeAccess(const std::string& path, HidNodeAccess access) {
-        std::lock_guard lock(mutex_);
-        access_[path] = std::move(access);
+        std::lock_guard lock(m_mutex);
+        m_access[path] = std::move(access);
     }
     void SetSystemFacts(HidSystemFacts facts) {
-        std::lock_guard lock(mutex_);
-        system_ = std::move(facts);
+        std::lock_guard lock(m_mutex);
+        m_system = std::move(facts);
     }
     // Raises one hot-plug event and returns once the bridge has handled it.
     void Hotplug() {
-        std::unique_lock lock(mutex_);
-        ++pendingEvents_;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return pendingEvents_ == 0 && watcherWaiting_; });
+        std::unique_lock lock(m_mutex);
+        ++m_pendingEvents;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_pendingEvents == 0 && m_watcherWaiting; });
     }
     void Input(const std::string& path, std::vector<uint8_t> report) {
-        std::lock_guard lock(mutex_);
-        nodes_.at(path)->input.push_back(std::move(report));
-        changed_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_nodes.at(path)->input.push_back(std::move(report));
+        m_changed.notify_all();
     }
     // Every report written to `path` is passed to the responder; what it returns is read back.
     void Respond(const std::string& path, Responder responder) {
-        std::lock_guard lock(mutex_);
-        nodes_.at(path)->responder = std::move(responder);
+        std::lock_guard lock(m_mutex);
+        m_nodes.at(path)->responder = std::move(responder);
     }
     std::vector<std::vector<uint8_t>> Written(const std::string& path) const {
-        std::lock_guard lock(mutex_);
-        return nodes_.at(path)->written;
+        std::lock_guard lock(m_mutex);
+        return m_nodes.at(path)->written;
     }
     int OpenCount(const std::string& path) const {
-        std::lock_guard lock(mutex_);
-        return nodes_.at(path)->opens;
+        std::lock_guard lock(m_mutex);
+        return m_nodes.at(path)->opens;
     }
 
 private:
@@ -89,125 +89,126 @@ private:
         Responder responder;
     };
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<HidCollectionInfo> rows_;
-    std::map<std::string, std::optional<std::vector<uint8_t>>> descriptors_;
-    std::map<std::string, std::shared_ptr<Node>> nodes_;
-    std::set<std::string> denied_;
-    std::map<std::string, HidNodeAccess> access_;
-    HidSystemFacts system_;
-    int pendingEvents_ = 0;
-    bool watcherWaiting_ = false;
-    bool woken_ = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<HidCollectionInfo> m_rows;
+    std::map<std::string, std::optional<std::vector<uint8_t>>> m_descriptors;
+    std::map<std::string, std::shared_ptr<Node>> m_nodes;
+    std::set<std::string> m_denied;
+    std::map<std::string, HidNodeAccess> m_access;
+    HidSystemFacts m_system;
+    int m_pendingEvents = 0;
+    bool m_watcherWaiting = false;
+    bool m_woken = false;
 };
 
 class FakeNode final : public HidNode {
 public:
     FakeNode(FakeHidSystem& system, std::shared_ptr<FakeHidSystem::Node> node)
-        : system_(system)
-        , node_(std::move(node)) {}
+        : m_system(system)
+        , m_node(std::move(node)) {}
 
     int Write(std::span<const uint8_t> report) override {
-        std::lock_guard lock(system_.mutex_);
-        if (!node_->attached)
+        std::lock_guard lock(m_system.m_mutex);
+        if (!m_node->attached)
             return -1;
-        node_->written.emplace_back(report.begin(), report.end());
-        if (node_->responder)
-            for (auto& answer : node_->responder(report))
-                node_->input.push_back(std::move(answer));
-        system_.changed_.notify_all();
+        m_node->written.emplace_back(report.begin(), report.end());
+        if (m_node->responder)
+            for (auto& answer : m_node->responder(report))
+                m_node->input.push_back(std::move(answer));
+        m_system.m_changed.notify_all();
         return static_cast<int>(report.size());
     }
     int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override {
-        std::unique_lock lock(system_.mutex_);
-        system_.changed_.wait_for(lock, timeout,
-                                  [&] { return !node_->attached || !node_->input.empty(); });
-        if (!node_->attached)
+        std::unique_lock lock(m_system.m_mutex);
+        m_system.m_changed.wait_for(lock, timeout,
+                                    [&] { return !m_node->attached || !m_node->input.empty(); });
+        if (!m_node->attached)
             return -1;
-        if (node_->input.empty())
+        if (m_node->input.empty())
             return 0;
-        const std::vector<uint8_t> report = std::move(node_->input.front());
-        node_->input.pop_front();
+        const std::vector<uint8_t> report = std::move(m_node->input.front());
+        m_node->input.pop_front();
         const size_t length = std::min(report.size(), buffer.size());
         std::copy_n(report.begin(), length, buffer.begin());
         return static_cast<int>(length);
     }
 
 private:
-    FakeHidSystem& system_;
-    std::shared_ptr<FakeHidSystem::Node> node_;
+    FakeHidSystem& m_system;
+    std::shared_ptr<FakeHidSystem::Node> m_node;
 };
 
 class FakeWatch final : public HotplugWatch {
 public:
     explicit FakeWatch(FakeHidSystem& system)
-        : system_(system) {}
+        : m_system(system) {}
 
     bool Wait() override {
-        std::unique_lock lock(system_.mutex_);
-        system_.watcherWaiting_ = true;
-        system_.changed_.notify_all();
-        system_.changed_.wait(lock, [&] { return system_.pendingEvents_ > 0 || system_.woken_; });
-        system_.watcherWaiting_ = false;
-        if (system_.woken_)
+        std::unique_lock lock(m_system.m_mutex);
+        m_system.m_watcherWaiting = true;
+        m_system.m_changed.notify_all();
+        m_system.m_changed.wait(lock,
+                                [&] { return m_system.m_pendingEvents > 0 || m_system.m_woken; });
+        m_system.m_watcherWaiting = false;
+        if (m_system.m_woken)
             return false;
-        --system_.pendingEvents_;
+        --m_system.m_pendingEvents;
         return true;
     }
     void Wake() override {
-        std::lock_guard lock(system_.mutex_);
-        system_.woken_ = true;
-        system_.changed_.notify_all();
+        std::lock_guard lock(m_system.m_mutex);
+        m_system.m_woken = true;
+        m_system.m_changed.notify_all();
     }
 
 private:
-    FakeHidSystem& system_;
+    FakeHidSystem& m_system;
 };
 
 class FakeHidPlatform final : public HidPlatform {
 public:
     explicit FakeHidPlatform(FakeHidSystem& system, bool watchWorks = true)
-        : system_(system)
-        , watchWorks_(watchWorks) {}
+        : m_system(system)
+        , m_watchWorks(watchWorks) {}
 
     std::vector<HidCollectionInfo> Enumerate(uint16_t vendorId, uint16_t productId) override {
-        std::lock_guard lock(system_.mutex_);
-        return vendorId == 0x04B4 && productId == 0x2009 ? system_.rows_
+        std::lock_guard lock(m_system.m_mutex);
+        return vendorId == 0x04B4 && productId == 0x2009 ? m_system.m_rows
                                                          : std::vector<HidCollectionInfo>{};
     }
     OpenedNode Open(const std::string& path) override {
-        std::lock_guard lock(system_.mutex_);
-        if (system_.denied_.contains(path))
+        std::lock_guard lock(m_system.m_mutex);
+        if (m_system.m_denied.contains(path))
             return {nullptr, OpenFailure::AccessDenied};
-        auto node = system_.nodes_.at(path);
+        auto node = m_system.m_nodes.at(path);
         if (!node->attached)
             return {nullptr, OpenFailure::Other};
         ++node->opens;
-        return {std::make_unique<FakeNode>(system_, node), OpenFailure::None};
+        return {std::make_unique<FakeNode>(m_system, node), OpenFailure::None};
     }
     std::optional<std::vector<uint8_t>> ReportDescriptor(const std::string& path) override {
-        std::lock_guard lock(system_.mutex_);
-        return system_.descriptors_.at(path);
+        std::lock_guard lock(m_system.m_mutex);
+        return m_system.m_descriptors.at(path);
     }
     std::unique_ptr<HotplugWatch> WatchHotplug() override {
-        return watchWorks_ ? std::make_unique<FakeWatch>(system_) : nullptr;
+        return m_watchWorks ? std::make_unique<FakeWatch>(m_system) : nullptr;
     }
     HidNodeAccess NodeAccess(const std::string& path) override {
-        std::lock_guard lock(system_.mutex_);
-        const auto found = system_.access_.find(path);
-        return found == system_.access_.end() ? HidNodeAccess{} : found->second;
+        std::lock_guard lock(m_system.m_mutex);
+        const auto found = m_system.m_access.find(path);
+        return found == m_system.m_access.end() ? HidNodeAccess{} : found->second;
     }
     HidSystemFacts SystemFacts() override {
-        std::lock_guard lock(system_.mutex_);
-        return system_.system_;
+        std::lock_guard lock(m_system.m_mutex);
+        return m_system.m_system;
     }
     // The fake nodes are no files: this keyboard is the test's alone.
     std::optional<TurnPlace> TurnPlaceOf(const std::string&) override { return std::nullopt; }
 
 private:
-    FakeHidSystem& system_;
-    bool watchWorks_;
+    FakeHidSystem& m_system;
+    bool m_watchWorks;
 };
 
 } // namespace tavrik::test

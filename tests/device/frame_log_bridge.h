@@ -26,8 +26,8 @@ public:
     }
 
     std::vector<ConfigFrame> Frames() const {
-        std::lock_guard lock(mutex_);
-        return frames_;
+        std::lock_guard lock(m_mutex);
+        return m_frames;
     }
     std::vector<uint8_t> Commands() const {
         std::vector<uint8_t> commands;
@@ -36,13 +36,13 @@ public:
         return commands;
     }
     void Clear() {
-        std::lock_guard lock(mutex_);
-        frames_.clear();
+        std::lock_guard lock(m_mutex);
+        m_frames.clear();
     }
     // Runs on the writing thread just before each frame goes on.
     void BeforeFrame(Hook hook) {
-        std::lock_guard lock(mutex_);
-        beforeFrame_ = std::move(hook);
+        std::lock_guard lock(m_mutex);
+        m_beforeFrame = std::move(hook);
     }
 
 private:
@@ -51,17 +51,17 @@ private:
         std::ranges::copy(report, logged.begin());
         Hook hook;
         {
-            std::lock_guard lock(mutex_);
-            frames_.push_back(logged);
-            hook = beforeFrame_;
+            std::lock_guard lock(m_mutex);
+            m_frames.push_back(logged);
+            hook = m_beforeFrame;
         }
         if (hook)
             hook(logged);
     }
 
-    mutable std::mutex mutex_;
-    std::vector<ConfigFrame> frames_;
-    Hook beforeFrame_;
+    mutable std::mutex m_mutex;
+    std::vector<ConfigFrame> m_frames;
+    Hook m_beforeFrame;
 };
 
 } // namespace tavrik::test

@@ -40,11 +40,11 @@ public:
                          Timing timing = Timing::Virtual)
         : keyboard(std::move(config), plugged)
         , exchange(log, timing == Timing::Real ? SystemDeviceClock() : clock) {
-        readId_ = IssueCtrlRead(keyboard, delivery_);
+        m_readId = IssueCtrlRead(keyboard, m_delivery);
     }
     // No answer may reach the exchange once it is gone.
     ~KeyboardRig() {
-        keyboard.DeleteRequestFromUnitId(readId_);
+        keyboard.DeleteRequestFromUnitId(m_readId);
         keyboard.WaitDelivered();
     }
 
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    UnitCallback delivery_ = AnswerDelivery(exchange);
+    UnitCallback m_delivery = AnswerDelivery(exchange);
 
 public:
     EmulatedHidBridge keyboard;
@@ -75,7 +75,7 @@ public:
     DeviceCommands commands{exchange};
 
 private:
-    uint32_t readId_ = 0;
+    uint32_t m_readId = 0;
 };
 
 } // namespace tavrik::test

@@ -201,15 +201,15 @@ class SharedKeyboardBridge final : public ForwardingHidBridge {
 public:
     SharedKeyboardBridge(HidBridge& inner, TurnPlace place)
         : ForwardingHidBridge(inner)
-        , place_(std::move(place)) {}
+        , m_place(std::move(place)) {}
     std::optional<TurnPlace> KeyboardTurnPlace() const override {
         ++turnsTried;
-        return place_;
+        return m_place;
     }
     mutable int turnsTried = 0;
 
 private:
-    TurnPlace place_;
+    TurnPlace m_place;
 };
 
 // An operation whose turn cannot be had sends nothing, and the exchanges inside it do not try

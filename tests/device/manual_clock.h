@@ -15,44 +15,44 @@ namespace tavrik::test {
 class ManualClock final : public DeviceClock {
 public:
     explicit ManualClock(std::function<void()> settleTransport = {})
-        : settleTransport_(std::move(settleTransport)) {}
+        : m_settleTransport(std::move(settleTransport)) {}
 
     void SleepFor(std::chrono::milliseconds duration) override {
-        std::lock_guard lock(mutex_);
-        sleeps_.push_back(duration);
-        elapsed_ += duration;
+        std::lock_guard lock(m_mutex);
+        m_sleeps.push_back(duration);
+        m_elapsed += duration;
     }
 
     bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable&,
                  std::chrono::milliseconds timeout, const std::function<bool()>& ready) override {
         if (ready())
             return true;
-        if (settleTransport_) {
+        if (m_settleTransport) {
             lock.unlock();
-            settleTransport_();
+            m_settleTransport();
             lock.lock();
         }
         if (ready())
             return true;
-        std::lock_guard hold(mutex_);
-        elapsed_ += timeout;
+        std::lock_guard hold(m_mutex);
+        m_elapsed += timeout;
         return false;
     }
 
     std::chrono::milliseconds Elapsed() const {
-        std::lock_guard lock(mutex_);
-        return elapsed_;
+        std::lock_guard lock(m_mutex);
+        return m_elapsed;
     }
     std::vector<std::chrono::milliseconds> Sleeps() const {
-        std::lock_guard lock(mutex_);
-        return sleeps_;
+        std::lock_guard lock(m_mutex);
+        return m_sleeps;
     }
 
 private:
-    std::function<void()> settleTransport_;
-    mutable std::mutex mutex_;
-    std::chrono::milliseconds elapsed_{0};
-    std::vector<std::chrono::milliseconds> sleeps_;
+    std::function<void()> m_settleTransport;
+    mutable std::mutex m_mutex;
+    std::chrono::milliseconds m_elapsed{0};
+    std::vector<std::chrono::milliseconds> m_sleeps;
 };
 
 } // namespace tavrik::test

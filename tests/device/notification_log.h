@@ -23,37 +23,37 @@ class NotificationLog {
 public:
     uint32_t Listen(HidBridge& bridge, const UnitDescriptor& unit, UnitTag tag) {
         uint32_t id = 0;
-        bridge.RequestAsyncRead(unit, &callback_, tag,
-                                ArgumentCheck(unit, &callback_, static_cast<uint32_t>(tag), {}),
+        bridge.RequestAsyncRead(unit, &m_callback, tag,
+                                ArgumentCheck(unit, &m_callback, static_cast<uint32_t>(tag), {}),
                                 &id);
         return id;
     }
     // Waits (a generous while) until `count` notifications arrived; returns them all.
     std::vector<Notified> WaitFor(size_t count) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return log_.size() >= count; });
-        return log_;
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return m_log.size() >= count; });
+        return m_log;
     }
     std::vector<Notified> Seen() {
-        std::lock_guard lock(mutex_);
-        return log_;
+        std::lock_guard lock(m_mutex);
+        return m_log;
     }
 
 private:
-    UnitCallback callback_ = [this](const UnitNotification& n) {
+    UnitCallback m_callback = [this](const UnitNotification& n) {
         Notified seen{n.kind, n.event.tag, n.event.lengthOrCount, {}};
         if (n.event.report != nullptr)
             seen.report.assign(n.event.report, n.event.report + n.event.lengthOrCount);
         {
-            std::lock_guard lock(mutex_);
-            log_.push_back(std::move(seen));
+            std::lock_guard lock(m_mutex);
+            m_log.push_back(std::move(seen));
         }
-        arrived_.notify_all();
+        m_arrived.notify_all();
         return 1;
     };
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Notified> log_;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<Notified> m_log;
 };
 
 } // namespace tavrik::test

@@ -28,24 +28,24 @@ public:
     ServedKeyboard() {
         char folder[] = "/tmp/tavrik-device-test-XXXXXX";
         EXPECT_NE(::mkdtemp(folder), nullptr);
-        folder_ = folder;
+        m_folder = folder;
         std::string error;
-        EXPECT_TRUE(server_.Listen(Path(), &error)) << error;
-        thread_ = std::thread([this] { server_.Run(); });
+        EXPECT_TRUE(m_server.Listen(Path(), &error)) << error;
+        m_thread = std::thread([this] { m_server.Run(); });
     }
     ~ServedKeyboard() {
-        server_.Stop();
-        thread_.join();
-        std::filesystem::remove_all(folder_);
+        m_server.Stop();
+        m_thread.join();
+        std::filesystem::remove_all(m_folder);
     }
-    std::string Path() const { return folder_ + "/kbd.sock"; }
+    std::string Path() const { return m_folder + "/kbd.sock"; }
 
     EmulatedHidBridge keyboard;
 
 private:
-    std::string folder_;
-    emu::EmulatorServer server_{keyboard, [](const auto&) { return emu::ControlOutcome{}; }};
-    std::thread thread_;
+    std::string m_folder;
+    emu::EmulatorServer m_server{keyboard, [](const auto&) { return emu::ControlOutcome{}; }};
+    std::thread m_thread;
 };
 
 // The device link on the client side, wired as the program wires it.

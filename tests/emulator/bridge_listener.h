@@ -24,47 +24,47 @@ struct Delivered {
 class BridgeListener {
 public:
     BridgeListener()
-        : callback_([this](const UnitNotification& n) {
+        : m_callback([this](const UnitNotification& n) {
             Delivered d{n.kind, n.event.tag, n.event.lengthOrCount, {}, std::this_thread::get_id()};
             if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived))
                 d.report.assign(n.event.report, n.event.report + n.event.lengthOrCount);
             {
-                std::lock_guard lock(mutex_);
-                delivered_.push_back(std::move(d));
+                std::lock_guard lock(m_mutex);
+                m_delivered.push_back(std::move(d));
             }
-            arrived_.notify_all();
+            m_arrived.notify_all();
             return 1;
         }) {}
 
-    const UnitCallback* Callback() const { return &callback_; }
+    const UnitCallback* Callback() const { return &m_callback; }
 
     // Issues a standing read for `unit` with this listener's callback; returns the request id.
     uint32_t Listen(HidBridge& bridge, const UnitDescriptor& unit, UnitTag tag) {
         uint32_t id = 0;
-        bridge.RequestAsyncRead(unit, &callback_, tag,
-                                ArgumentCheck(unit, &callback_, static_cast<uint32_t>(tag), {}),
+        bridge.RequestAsyncRead(unit, &m_callback, tag,
+                                ArgumentCheck(unit, &m_callback, static_cast<uint32_t>(tag), {}),
                                 &id);
         return id;
     }
 
     // Waits until at least `count` notifications arrived (for bridges without WaitDelivered).
     void WaitFor(size_t count) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return delivered_.size() >= count; });
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait(lock, [&] { return m_delivered.size() >= count; });
     }
 
     std::vector<Delivered> Take() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         std::vector<Delivered> taken;
-        taken.swap(delivered_);
+        taken.swap(m_delivered);
         return taken;
     }
 
 private:
-    UnitCallback callback_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Delivered> delivered_;
+    UnitCallback m_callback;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<Delivered> m_delivered;
 };
 
 inline int32_t Write(HidBridge& bridge, const ConfigFrame& frame) {

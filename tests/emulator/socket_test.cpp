@@ -32,52 +32,52 @@ public:
     TempFolder() {
         char name[] = "/tmp/tavrik-emu-test-XXXXXX";
         EXPECT_NE(::mkdtemp(name), nullptr);
-        path_ = name;
+        m_path = name;
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // One emulated keyboard served on a socket by a thread of the test.
 class ServedKeyboard {
 public:
     ServedKeyboard()
-        : path_(folder_.File("kbd.sock"))
-        , control_(bridge_) {
+        : m_path(m_folder.File("kbd.sock"))
+        , m_control(m_bridge) {
         std::string error;
-        EXPECT_TRUE(server_.Listen(path_, &error)) << error;
-        thread_ = std::thread([this] { server_.Run(); });
+        EXPECT_TRUE(m_server.Listen(m_path, &error)) << error;
+        m_thread = std::thread([this] { m_server.Run(); });
     }
     ~ServedKeyboard() { Stop(); }
 
     void Stop() {
-        if (!thread_.joinable())
+        if (!m_thread.joinable())
             return;
-        server_.Stop();
-        thread_.join();
+        m_server.Stop();
+        m_thread.join();
     }
 
     std::unique_ptr<SocketHidBridge> Connect() {
         std::string error;
-        auto client = SocketHidBridge::Connect(path_, &error);
+        auto client = SocketHidBridge::Connect(m_path, &error);
         EXPECT_NE(client, nullptr) << error;
         return client;
     }
 
-    const std::string& Path() const { return path_; }
-    EmulatedHidBridge& Bridge() { return bridge_; }
+    const std::string& Path() const { return m_path; }
+    EmulatedHidBridge& Bridge() { return m_bridge; }
 
 private:
-    TempFolder folder_;
-    std::string path_;
-    EmulatedHidBridge bridge_;
-    ControlCommands control_;
-    EmulatorServer server_{
-        bridge_, [this](const std::vector<std::string>& args) { return control_.Run(args); }};
-    std::thread thread_;
+    TempFolder m_folder;
+    std::string m_path;
+    EmulatedHidBridge m_bridge;
+    ControlCommands m_control;
+    EmulatorServer m_server{
+        m_bridge, [this](const std::vector<std::string>& args) { return m_control.Run(args); }};
+    std::thread m_thread;
 };
 
 TEST(SocketBridge, EveryClientWithAStandingReadHearsTheKeyboard) {

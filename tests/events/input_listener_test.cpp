@@ -20,53 +20,53 @@ using ::testing::IsEmpty;
 class ListenerTest : public ::testing::Test {
 protected:
     ListenerTest() {
-        link_.Start();
+        m_link.Start();
         Settle();
-        window_.Clear();
+        m_window.Clear();
     }
 
     void Settle() {
-        keyboard_.WaitDelivered();
-        link_.Presence().WaitUntilHandled();
-        link_.Listener().WaitForTrayChanges();
+        m_keyboard.WaitDelivered();
+        m_link.Presence().WaitUntilHandled();
+        m_link.Listener().WaitForTrayChanges();
     }
     void SendEvent(uint16_t code) {
-        keyboard_.SendConsumerEvent(code);
+        m_keyboard.SendConsumerEvent(code);
         Settle();
     }
 
-    EmulatedHidBridge keyboard_;
-    KeyboardFacts facts_;
-    RecordingWindow window_;
-    DeviceLink link_{keyboard_, facts_, window_};
+    EmulatedHidBridge m_keyboard;
+    KeyboardFacts m_facts;
+    RecordingWindow m_window;
+    DeviceLink m_link{m_keyboard, m_facts, m_window};
 };
 
 TEST_F(ListenerTest, TwoBankTogglesWriteBothStatesAndEndOnBankA) {
     SendEvent(0x02FF);
-    EXPECT_TRUE(link_.Indicator().BankB());
-    EXPECT_EQ(link_.Indicator().GKeySlot(0), 265);
+    EXPECT_TRUE(m_link.Indicator().BankB());
+    EXPECT_EQ(m_link.Indicator().GKeySlot(0), 265);
     SendEvent(0x02FF);
 
     using Status = std::array<uint8_t, 2>;
-    EXPECT_THAT(keyboard_.LedStatusWrites(), ElementsAre(Status{0x05, 0x03}, Status{0x05, 0x02}));
-    EXPECT_FALSE(link_.Indicator().BankB());
-    EXPECT_EQ(link_.Indicator().GKeySlot(8), 264);
-    EXPECT_THAT(window_.Calls(), ElementsAre("g-key marks", "bank B", "g-key marks", "bank A"));
+    EXPECT_THAT(m_keyboard.LedStatusWrites(), ElementsAre(Status{0x05, 0x03}, Status{0x05, 0x02}));
+    EXPECT_FALSE(m_link.Indicator().BankB());
+    EXPECT_EQ(m_link.Indicator().GKeySlot(8), 264);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("g-key marks", "bank B", "g-key marks", "bank A"));
 }
 
 TEST_F(ListenerTest, MacroStartThenStopLeavesTheDeviceIconShowing) {
     // A slow first icon change: the stop must still come after it.
-    window_.macroIconDelay = std::chrono::milliseconds(30);
-    keyboard_.SendConsumerEvent(0x1811);
-    keyboard_.SendConsumerEvent(0x1810);
+    m_window.macroIconDelay = std::chrono::milliseconds(30);
+    m_keyboard.SendConsumerEvent(0x1811);
+    m_keyboard.SendConsumerEvent(0x1810);
     Settle();
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("tray 1 0", "tray 0 0"));
+    EXPECT_THAT(m_window.Calls(), ElementsAre("tray 1 0", "tray 0 0"));
 }
 
 TEST_F(ListenerTest, ALightingChangeAsksForAReread) {
     SendEvent(0x0401);
-    EXPECT_THAT(window_.Calls(), ElementsAre("lighting reread"));
+    EXPECT_THAT(m_window.Calls(), ElementsAre("lighting reread"));
 }
 
 TEST_F(ListenerTest, ACtrlReportWithNoExchangeWaitingIsDropped) {
@@ -76,13 +76,13 @@ TEST_F(ListenerTest, ACtrlReportWithNoExchangeWaitingIsDropped) {
     UnitNotification notification;
     notification.kind = 1;
     notification.event = {static_cast<uint32_t>(UnitTag::Ctrl), kFrameSize, stray.data()};
-    EXPECT_EQ(link_.Listener().OnNotification(notification), 1);
+    EXPECT_EQ(m_link.Listener().OnNotification(notification), 1);
 
     // The next exchange gets the keyboard's own answer, not the stray report.
     DeviceSettings settings{};
-    ASSERT_EQ(link_.Commands().ReadSettings(settings), DeviceResult::Done);
+    ASSERT_EQ(m_link.Commands().ReadSettings(settings), DeviceResult::Done);
     EXPECT_EQ(settings[settings_byte::kMacroCapacityUnits], 32);
-    EXPECT_THAT(window_.Calls(), IsEmpty());
+    EXPECT_THAT(m_window.Calls(), IsEmpty());
 }
 
 // A report in a buffer of exactly its length, so that reading past it is caught by the address
@@ -125,13 +125,13 @@ TEST_F(ListenerTest, WhatTheKeyboardMustNotBeAbleToDoIsIgnored) {
             input.nullReport ? input.countOverride : static_cast<uint32_t>(input.bytes.size());
         notification.event.report = input.nullReport ? nullptr : buffer.get();
 
-        EXPECT_EQ(link_.Listener().OnNotification(notification), 1);
+        EXPECT_EQ(m_link.Listener().OnNotification(notification), 1);
         Settle();
 
-        EXPECT_THAT(window_.Calls(), IsEmpty());
-        EXPECT_THAT(keyboard_.LedStatusWrites(), IsEmpty());
-        EXPECT_EQ(link_.Presence().KeyboardCount(), 1);
-        EXPECT_FALSE(link_.Indicator().BankB());
+        EXPECT_THAT(m_window.Calls(), IsEmpty());
+        EXPECT_THAT(m_keyboard.LedStatusWrites(), IsEmpty());
+        EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
+        EXPECT_FALSE(m_link.Indicator().BankB());
     }
 }
 
@@ -140,9 +140,9 @@ TEST_F(ListenerTest, ALongerConsReportIsReadByItsFirstTwoBytes) {
     UnitNotification notification;
     notification.kind = 1;
     notification.event = {static_cast<uint32_t>(UnitTag::Cons), 4, report.data()};
-    link_.Listener().OnNotification(notification);
+    m_link.Listener().OnNotification(notification);
     Settle();
-    EXPECT_TRUE(link_.Indicator().BankB());
+    EXPECT_TRUE(m_link.Indicator().BankB());
 }
 
 } // namespace

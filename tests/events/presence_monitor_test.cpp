@@ -36,144 +36,144 @@ emu::FirmwareConfig DistinctKeyboard() {
 class PresenceTest : public ::testing::Test {
 protected:
     explicit PresenceTest(bool pluggedAtStart = false)
-        : keyboard_(DistinctKeyboard(), pluggedAtStart) {}
+        : m_keyboard(DistinctKeyboard(), pluggedAtStart) {}
 
     void StartLink() {
-        link_.Start();
+        m_link.Start();
         Settle();
     }
     // Waits until the notifications sent so far have been handled.
     void Settle() {
-        keyboard_.WaitDelivered();
-        link_.Presence().WaitUntilHandled();
+        m_keyboard.WaitDelivered();
+        m_link.Presence().WaitUntilHandled();
     }
     void Notify(uint32_t kind, UnitTag tag, uint32_t count) {
         UnitNotification notification;
         notification.kind = kind;
         notification.event.tag = static_cast<uint32_t>(tag);
         notification.event.lengthOrCount = count;
-        link_.Listener().OnNotification(notification);
+        m_link.Listener().OnNotification(notification);
         Settle();
     }
 
-    EmulatedHidBridge keyboard_;
-    KeyboardFacts facts_;
-    RecordingWindow window_;
-    DeviceLink link_{keyboard_, facts_, window_};
+    EmulatedHidBridge m_keyboard;
+    KeyboardFacts m_facts;
+    RecordingWindow m_window;
+    DeviceLink m_link{m_keyboard, m_facts, m_window};
 };
 
 TEST_F(PresenceTest, AKeyboardPluggedAfterStartIsReadAndShown) {
     StartLink();
-    EXPECT_THAT(window_.Calls(), IsEmpty()); // no keyboard: the start-up count changes nothing
-    EXPECT_EQ(keyboard_.FramesReceived(), 0);
+    EXPECT_THAT(m_window.Calls(), IsEmpty()); // no keyboard: the start-up count changes nothing
+    EXPECT_EQ(m_keyboard.FramesReceived(), 0);
 
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload", "tray 0 141"));
-    EXPECT_EQ(facts_.DefaultLayout(), DistinctLayout());
-    EXPECT_EQ(facts_.MacroCapacity(), 24 * 128);
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 1);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_facts.DefaultLayout(), DistinctLayout());
+    EXPECT_EQ(m_facts.MacroCapacity(), 24 * 128);
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
 }
 
 TEST_F(PresenceTest, AnUnchangedCountAsksTheWindowToLookAtAccessAgain) {
     StartLink();
-    EXPECT_EQ(window_.accessRechecks.load(), 1); // the start-up count of no keyboard
+    EXPECT_EQ(m_window.accessRechecks.load(), 1); // the start-up count of no keyboard
     // The transport tells the count again when a keyboard it may not open comes or goes.
     Notify(static_cast<uint32_t>(NotificationKind::CountChanged), UnitTag::Ctrl, 0);
-    EXPECT_EQ(window_.accessRechecks.load(), 2);
-    EXPECT_THAT(window_.Calls(), IsEmpty());
+    EXPECT_EQ(m_window.accessRechecks.load(), 2);
+    EXPECT_THAT(m_window.Calls(), IsEmpty());
 
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
-    EXPECT_EQ(window_.accessRechecks.load(), 2); // a new count is shown, not rechecked
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_window.accessRechecks.load(), 2); // a new count is shown, not rechecked
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
 }
 
 TEST_F(PresenceTest, ASecondKeyboardIsReadAgainAndTheIconStays) {
     StartLink();
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
-    window_.Clear();
+    m_window.Clear();
     KeyMapBlock changed = DistinctLayout();
     changed[5] = 0x07;
-    keyboard_.WithFirmware([&](emu::KeyboardFirmware& f) { f.Memory().defaultLayout = changed; });
+    m_keyboard.WithFirmware([&](emu::KeyboardFirmware& f) { f.Memory().defaultLayout = changed; });
 
     Notify(0, UnitTag::Ctrl, 2);
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload", "tray 0 141"));
-    EXPECT_EQ(facts_.DefaultLayout(), changed);
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 2);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_facts.DefaultLayout(), changed);
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 2);
 }
 
 TEST_F(PresenceTest, UnpluggingHidesTheWindowAndForgetsTheActiveProfile) {
     StartLink();
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
-    ASSERT_EQ(GetActiveProfileIndex(link_.Commands(), facts_), 2);
-    window_.Clear();
+    ASSERT_EQ(GetActiveProfileIndex(m_link.Commands(), m_facts), 2);
+    m_window.Clear();
 
-    keyboard_.Unplug();
+    m_keyboard.Unplug();
     Settle();
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("hide", "tray 0 128"));
-    EXPECT_EQ(facts_.ActiveProfile(), -1);
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 0);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("hide", "tray 0 128"));
+    EXPECT_EQ(m_facts.ActiveProfile(), -1);
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
 }
 
 TEST_F(PresenceTest, ARepeatedCountDoesNothing) {
     StartLink();
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
-    window_.Clear();
-    const int frames = keyboard_.FramesReceived();
+    m_window.Clear();
+    const int frames = m_keyboard.FramesReceived();
 
     Notify(0, UnitTag::Ctrl, 1);
 
-    EXPECT_THAT(window_.Calls(), IsEmpty());
-    EXPECT_EQ(keyboard_.FramesReceived(), frames);
+    EXPECT_THAT(m_window.Calls(), IsEmpty());
+    EXPECT_EQ(m_keyboard.FramesReceived(), frames);
 }
 
 TEST_F(PresenceTest, AKeyboardRefusingItsLayoutIsStillReloadedWithOneMessage) {
     StartLink();
-    keyboard_.SetFault(emu::Fault::RefuseFE, 3); // the three tries of the layout's first frame
+    m_keyboard.SetFault(emu::Fault::RefuseFE, 3); // the three tries of the layout's first frame
 
-    keyboard_.Plug();
+    m_keyboard.Plug();
     Settle();
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("message", "reload", "tray 0 141"));
-    EXPECT_THAT(window_.Messages(), ElementsAre(u"读取默认键盘布局失败"));
-    EXPECT_EQ(facts_.DefaultLayout(), kDefaultLayout);
-    EXPECT_EQ(facts_.MacroCapacity(), 24 * 128); // the settings read still ran
+    EXPECT_THAT(m_window.Calls(), ElementsAre("message", "reload", "tray 0 141"));
+    EXPECT_THAT(m_window.Messages(), ElementsAre(u"读取默认键盘布局失败"));
+    EXPECT_EQ(m_facts.DefaultLayout(), kDefaultLayout);
+    EXPECT_EQ(m_facts.MacroCapacity(), 24 * 128); // the settings read still ran
 }
 
 TEST_F(PresenceTest, TheIconWaitsForTheWindowToBeReady) {
-    window_.ready = false;
+    m_window.ready = false;
     StartLink();
-    keyboard_.Plug();
-    keyboard_.WaitDelivered();
-    while (window_.Calls().empty())
+    m_keyboard.Plug();
+    m_keyboard.WaitDelivered();
+    while (m_window.Calls().empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload"));
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 0);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload"));
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
 
-    window_.ready = true;
+    m_window.ready = true;
     Settle();
 
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload", "tray 0 141"));
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 1);
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
 }
 
 TEST_F(PresenceTest, StoppingGivesUpWaitingForAWindowThatNeverGetsReady) {
-    window_.ready = false;
+    m_window.ready = false;
     StartLink();
-    keyboard_.Plug();
-    keyboard_.WaitDelivered();
+    m_keyboard.Plug();
+    m_keyboard.WaitDelivered();
 
-    link_.Presence().Stop(); // returns: the waiting handler gives up
+    m_link.Presence().Stop(); // returns: the waiting handler gives up
 
-    EXPECT_EQ(link_.Presence().KeyboardCount(), 0);
-    EXPECT_THAT(window_.Calls(), ::testing::Not(::testing::Contains("tray 0 141")));
+    EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
+    EXPECT_THAT(m_window.Calls(), ::testing::Not(::testing::Contains("tray 0 141")));
 }
 
 class PluggedAtStartTest : public PresenceTest {
@@ -184,13 +184,13 @@ protected:
 
 TEST_F(PluggedAtStartTest, TheStartUpCountReadsTheKeyboard) {
     StartLink();
-    EXPECT_THAT(window_.Calls(), ElementsAre("reload", "tray 0 141"));
-    EXPECT_EQ(facts_.DefaultLayout(), DistinctLayout());
+    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_facts.DefaultLayout(), DistinctLayout());
 }
 
 TEST_F(PluggedAtStartTest, ReloadSeesTheReadsAlreadyDone) {
     KeyMapBlock layoutAtReload{};
-    window_.onReload = [&] { layoutAtReload = facts_.DefaultLayout(); };
+    m_window.onReload = [&] { layoutAtReload = m_facts.DefaultLayout(); };
     StartLink();
     EXPECT_EQ(layoutAtReload, DistinctLayout());
 }

@@ -34,23 +34,23 @@ public:
     void SetBankLook(bool bankB) override { Record(bankB ? "bank B" : "bank A"); }
     void RequestLightingReread() override { Record("lighting reread"); }
     void ShowMessage(std::u16string_view text) override {
-        std::lock_guard lock(mutex_);
-        calls_.push_back("message");
-        messages_.emplace_back(text);
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back("message");
+        m_messages.emplace_back(text);
     }
 
     std::vector<std::string> Calls() const {
-        std::lock_guard lock(mutex_);
-        return calls_;
+        std::lock_guard lock(m_mutex);
+        return m_calls;
     }
     std::vector<std::u16string> Messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
+        std::lock_guard lock(m_mutex);
+        return m_messages;
     }
     void Clear() {
-        std::lock_guard lock(mutex_);
-        calls_.clear();
-        messages_.clear();
+        std::lock_guard lock(m_mutex);
+        m_calls.clear();
+        m_messages.clear();
     }
 
     std::atomic<bool> ready{true};
@@ -61,13 +61,13 @@ public:
 
 private:
     void Record(std::string call) {
-        std::lock_guard lock(mutex_);
-        calls_.push_back(std::move(call));
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
     }
 
-    mutable std::mutex mutex_;
-    std::vector<std::string> calls_;
-    std::vector<std::u16string> messages_;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+    std::vector<std::u16string> m_messages;
 };
 
 } // namespace tavrik::test

@@ -243,8 +243,7 @@ void AssignmentDialogTest::controlsSitWhereTheSkinPutsThem() {
     const IniFile skin(m_paths.compositeSkinFile);
     QCOMPARE(Dialog().size(), QSize(560, 436)); // the background picture's size
     for (const CompositeControl& control : CompositeControls()) {
-        const QByteArray key =
-            QString::fromStdU16String(std::u16string(control.skinKey)).toLatin1();
+        const QByteArray key = QStringView(control.skinKey).toLatin1();
         QWidget* widget = Dialog().Control(control.id);
         QVERIFY2(widget != nullptr, key.constData());
         QVERIFY2(!IsUnplacedRect(ReadSkinRect(skin, u"BUTTONINFO", control.skinKey)),
@@ -968,7 +967,7 @@ void AssignmentDialogTest::aMissingOnScreenKeyboardIsSaid() {
         box->button(QMessageBox::Ok)->click();
     });
     Dialog().Button(kOnScreenKeyboard)->click();
-    QCOMPARE(said, QString::fromStdU16String(std::u16string(kNoOnScreenKeyboardText)));
+    QCOMPARE(said, QStringView(kNoOnScreenKeyboardText).toString());
     // Keys are taken again once the message is read.
     QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x011});
@@ -987,8 +986,7 @@ void AssignmentDialogTest::cancelWritesNothing() {
 }
 
 void AssignmentDialogTest::profileSwitchIsRefusedWhileOpen() {
-    const QString refusal =
-        QString::fromStdU16String(std::u16string(profile_text::kCloseEditorFirst));
+    const QString refusal = QStringView(profile_text::kCloseEditorFirst).toString();
     OpenOn(kKeyQ);
     QVERIFY(m_editor->IsAssignmentDialogOpen());
     QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);

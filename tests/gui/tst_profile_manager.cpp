@@ -48,10 +48,6 @@ QRect SkinRectOf(const IniFile& skin, std::u16string_view key) {
     return {rect.x, rect.y, rect.width, rect.height};
 }
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -329,7 +325,8 @@ void ProfileManagerTest::aFourthRowIsRefusedByTheKeyboardAndTheUserIsTold() {
     const QString refusal = QStringLiteral("键盘没有切换到第 4 行的情景模式，键盘上的设定没有改变。"
                                            "\n键盘只有三个情景模式。");
     // Asked first whether to keep the main window's edits (No), then told of the refusal.
-    QCOMPARE(m_messages, (QStringList{Text(profile_text::kSaveProfileQuestion), refusal}));
+    QCOMPARE(m_messages,
+             (QStringList{QStringView(profile_text::kSaveProfileQuestion).toString(), refusal}));
     QVERIFY(MemoryOf(Keyboard()) == before);
     QCOMPARE(m_editor->Stack().Keyboard().CachedActiveProfileIndex(), 0);
     QCOMPARE(Stored("PROFILE00"), QStringLiteral("7"));
@@ -375,7 +372,7 @@ void ProfileManagerTest::editsTheKeyboardStoresOtherwiseStopTheApply() {
     ClickButton(kApply);
     QTRY_COMPARE(m_messages.size(), 2);
     Drain();
-    QCOMPARE(m_messages[0], Text(profile_text::kSaveProfileQuestion));
+    QCOMPARE(m_messages[0], QStringView(profile_text::kSaveProfileQuestion).toString());
     QVERIFY2(m_messages[1].contains(QStringLiteral("写入硬件情景模式 1 的按键映射 (字节 56..111)")),
              qPrintable(m_messages[1]));
     QVERIFY(m_messages[1].contains(QStringLiteral("写入后读回的数据不同")));
@@ -427,7 +424,8 @@ void ProfileManagerTest::addWritesADefaultProfileThroughTheFileDialog() {
     FileDialog().setFileMode(QFileDialog::AnyFile);
     emit FileDialog().fileSelected(ToQtPath(nowhere));
     FileDialog().reject();
-    QCOMPARE(m_messages, QStringList{Text(profile_text::kCannotWriteFile) + ToQtPath(nowhere)});
+    QCOMPARE(m_messages, QStringList{QStringView(profile_text::kCannotWriteFile).toString() +
+                                     ToQtPath(nowhere)});
     QCOMPARE(m_dialog->List().rowCount(), 4);
 }
 
@@ -441,7 +439,7 @@ void ProfileManagerTest::loadOfADamagedFileAppendsAMarkedRow() {
     ChooseInFileDialog(ToQtPath(damaged));
 
     QCOMPARE(m_dialog->List().rowCount(), 4);
-    const QString problem = Text(profile_text::kFileDamaged);
+    const QString problem = QStringView(profile_text::kFileDamaged).toString();
     QCOMPARE(ShownRow(3), (QStringList{QString(), QStringLiteral("broken"),
                                        QStringLiteral("[%1] %2/").arg(problem, ToQtPath(folder))}));
     QCOMPARE(m_dialog->List().item(3, kNameColumn)->toolTip(),
@@ -467,9 +465,11 @@ void ProfileManagerTest::aFileThatWentMissingIsSaid() {
     // The user comes back to the dialog from wherever the file was removed.
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(m_dialog, &activate);
-    QVERIFY(ShownRow(3).last().startsWith(u'[' + Text(profile_text::kFileMissing) + u']'));
+    QVERIFY(ShownRow(3).last().startsWith(
+        u'[' + QStringView(profile_text::kFileMissing).toString() + u']'));
     QCOMPARE(m_dialog->List().item(3, kPathColumn)->toolTip(),
-             QStringLiteral("%1: %2").arg(Text(profile_text::kFileMissing), ToQtPath(file)));
+             QStringLiteral("%1: %2").arg(QStringView(profile_text::kFileMissing).toString(),
+                                          ToQtPath(file)));
 }
 
 void ProfileManagerTest::deleteSelectsTheNextRow() {

@@ -70,8 +70,8 @@ public:
 
     static void Lookup(fuse_req_t req, fuse_ino_t parent, const char* name) {
         HidrawFiles& files = Files(req);
-        std::unique_lock lock(files.mutex_);
-        for (const auto& [inode, node] : files.nodes_) {
+        std::unique_lock lock(files.m_mutex);
+        for (const auto& [inode, node] : files.m_nodes) {
             if (parent == kRootInode && node->present && node->facts.name == name) {
                 fuse_entry_param entry{};
                 entry.ino = inode;
@@ -88,9 +88,9 @@ public:
 
     static void GetAttr(fuse_req_t req, fuse_ino_t inode, fuse_file_info*) {
         HidrawFiles& files = Files(req);
-        std::unique_lock lock(files.mutex_);
-        const auto found = files.nodes_.find(inode);
-        if (inode != kRootInode && found == files.nodes_.end()) {
+        std::unique_lock lock(files.m_mutex);
+        const auto found = files.m_nodes.find(inode);
+        if (inode != kRootInode && found == files.m_nodes.end()) {
             lock.unlock();
             fuse_reply_err(req, ENOENT);
             return;
@@ -103,9 +103,9 @@ public:
 
     static void Open(fuse_req_t req, fuse_ino_t inode, fuse_file_info* fi) {
         HidrawFiles& files = Files(req);
-        std::unique_lock lock(files.mutex_);
-        const auto found = files.nodes_.find(inode);
-        if (found == files.nodes_.end() || !found->second->present) {
+        std::unique_lock lock(files.m_mutex);
+        const auto found = files.m_nodes.find(inode);
+        if (found == files.m_nodes.end() || !found->second->present) {
             lock.unlock();
             fuse_reply_err(req, inode == kRootInode ? EISDIR : ENODEV);
             return;
@@ -123,10 +123,10 @@ public:
         HidrawFiles& files = Files(req);
         OpenFile* file = &File(fi);
         {
-            std::lock_guard lock(files.mutex_);
+            std::lock_guard lock(files.m_mutex);
             file->node->files.erase(file);
             if (!file->node->present && file->node->files.empty())
-                files.nodes_.erase(file->node->inode);
+                files.m_nodes.erase(file->node->inode);
         }
         if (file->poll)
             fuse_pollhandle_destroy(file->poll);
@@ -137,7 +137,7 @@ public:
     static void Read(fuse_req_t req, fuse_ino_t, size_t size, off_t, fuse_file_info* fi) {
         HidrawFiles& files = Files(req);
         OpenFile& file = File(fi);
-        std::unique_lock lock(files.mutex_);
+        std::unique_lock lock(files.m_mutex);
         if (!file.reports.empty()) {
             std::vector<uint8_t> report = std::move(file.reports.front());
             file.reports.pop_front();
@@ -158,8 +158,8 @@ public:
 
     static void Interrupted(fuse_req_t req, void* data) {
         auto& files = *static_cast<HidrawFiles*>(data);
-        std::unique_lock lock(files.mutex_);
-        for (const auto& [inode, node] : files.nodes_)
+        std::unique_lock lock(files.m_mutex);
+        for (const auto& [inode, node] : files.m_nodes)
             for (OpenFile* file : node->files)
                 if (std::erase_if(file->reads,
                                   [&](const auto& read) { return read.first == req; })) {
@@ -174,15 +174,16 @@ public:
         HidrawFiles& files = Files(req);
         std::string name;
         {
-            std::lock_guard lock(files.mutex_);
+            std::lock_guard lock(files.m_mutex);
             const Node& node = *File(fi).node;
             if (node.present)
                 name = node.facts.name;
         }
-        const int error = name.empty() ? ENODEV
-                          : size > kMaxReport || size < kMinWrite
-                              ? EINVAL
-                              : files.output_(name, {reinterpret_cast<const uint8_t*>(data), size});
+        const int error =
+            name.empty() ? ENODEV
+            : size > kMaxReport || size < kMinWrite
+                ? EINVAL
+                : files.m_output(name, {reinterpret_cast<const uint8_t*>(data), size});
         if (error != 0)
             fuse_reply_err(req, error);
         else
@@ -195,7 +196,7 @@ public:
         fuse_pollhandle* replaced = nullptr;
         unsigned events = POLLOUT | POLLWRNORM; // hidraw is always writable
         {
-            std::lock_guard lock(files.mutex_);
+            std::lock_guard lock(files.m_mutex);
             if (handle != nullptr)
                 replaced = std::exchange(file.poll, handle);
             if (!file.reports.empty())
@@ -221,7 +222,7 @@ public:
         HidrawNodeFacts facts;
         bool present = false;
         {
-            std::lock_guard lock(files.mutex_);
+            std::lock_guard lock(files.m_mutex);
             present = File(fi).node->present;
             facts = File(fi).node->facts;
         }
@@ -281,7 +282,7 @@ public:
 };
 
 HidrawFiles::HidrawFiles(OutputHandler output)
-    : output_(std::move(output)) {}
+    : m_output(std::move(output)) {}
 
 std::unique_ptr<HidrawFiles> HidrawFiles::Mount(const std::filesystem::path& mountPoint,
                                                 OutputHandler output, std::string* error) {
@@ -290,45 +291,45 @@ std::unique_ptr<HidrawFiles> HidrawFiles::Mount(const std::filesystem::path& mou
     const char* argv[] = {"tavrik-hidraw-rig", "-o",
                           "allow_other,default_permissions,fsname=hidraw-rig"};
     fuse_args args = FUSE_ARGS_INIT(3, const_cast<char**>(argv));
-    files->session_ =
+    files->m_session =
         fuse_session_new(&args, Requests::Operations(), sizeof(fuse_lowlevel_ops), files.get());
     // Parsing the options may have copied the arguments into memory of the library's.
     fuse_opt_free_args(&args);
-    if (files->session_ == nullptr ||
-        fuse_session_mount(files->session_, mountPoint.c_str()) != 0) {
-        if (files->session_ != nullptr)
-            fuse_session_destroy(std::exchange(files->session_, nullptr));
+    if (files->m_session == nullptr ||
+        fuse_session_mount(files->m_session, mountPoint.c_str()) != 0) {
+        if (files->m_session != nullptr)
+            fuse_session_destroy(std::exchange(files->m_session, nullptr));
         *error = "cannot mount the hidraw files at " + mountPoint.string() + " (FUSE)";
         return nullptr;
     }
-    files->loop_ = std::thread([session = files->session_] { fuse_session_loop(session); });
+    files->m_loop = std::thread([session = files->m_session] { fuse_session_loop(session); });
     return files;
 }
 
 HidrawFiles::~HidrawFiles() {
-    if (session_ == nullptr)
+    if (m_session == nullptr)
         return;
-    fuse_session_exit(session_);
-    fuse_session_unmount(session_);
-    loop_.join();
-    fuse_session_destroy(session_);
+    fuse_session_exit(m_session);
+    fuse_session_unmount(m_session);
+    m_loop.join();
+    fuse_session_destroy(m_session);
 }
 
 void HidrawFiles::Add(const HidrawNodeFacts& facts) {
     auto node = std::make_shared<Node>();
     node->facts = facts;
     clock_gettime(CLOCK_REALTIME, &node->born);
-    std::lock_guard lock(mutex_);
-    node->inode = nextInode_++;
-    nodes_[node->inode] = std::move(node);
+    std::lock_guard lock(m_mutex);
+    node->inode = m_nextInode++;
+    m_nodes[node->inode] = std::move(node);
 }
 
 void HidrawFiles::Remove(const std::string& name) {
     std::vector<fuse_req_t> failed;
     std::vector<fuse_pollhandle*> woken;
     {
-        std::lock_guard lock(mutex_);
-        std::erase_if(nodes_, [&](auto& entry) {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_nodes, [&](auto& entry) {
             Node& node = *entry.second;
             if (!node.present || node.facts.name != name)
                 return false;
@@ -355,8 +356,8 @@ void HidrawFiles::Deliver(const std::string& name, std::span<const uint8_t> repo
     std::vector<std::pair<fuse_req_t, size_t>> answered;
     std::vector<fuse_pollhandle*> woken;
     {
-        std::lock_guard lock(mutex_);
-        for (const auto& [inode, node] : nodes_) {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [inode, node] : m_nodes) {
             if (!node->present || node->facts.name != name)
                 continue;
             for (OpenFile* file : node->files) {

@@ -66,12 +66,12 @@ public:
 private:
     explicit HidrawFiles(OutputHandler output);
 
-    OutputHandler output_;
-    std::mutex mutex_;
-    std::map<uint64_t, std::shared_ptr<Node>> nodes_; // by inode, removed ones while open
-    uint64_t nextInode_ = 2;
-    fuse_session* session_ = nullptr;
-    std::thread loop_;
+    OutputHandler m_output;
+    std::mutex m_mutex;
+    std::map<uint64_t, std::shared_ptr<Node>> m_nodes; // by inode, removed ones while open
+    uint64_t m_nextInode = 2;
+    fuse_session* m_session = nullptr;
+    std::thread m_loop;
 };
 
 } // namespace tavrik::rig

@@ -32,50 +32,50 @@ const UnitDescriptor& DescriptorOf(UnitTag tag) {
 KeyboardLink::KeyboardLink(SysfsKeyboard& sysfs, HidrawFiles& files, UdevAnnouncer& udev,
                            std::filesystem::path filesFolder, std::filesystem::path devFolder,
                            NodeAccess access)
-    : sysfs_(sysfs)
-    , files_(files)
-    , udev_(udev)
-    , filesFolder_(std::move(filesFolder))
-    , devFolder_(std::move(devFolder))
-    , access_(std::move(access)) {}
+    : m_sysfs(sysfs)
+    , m_files(files)
+    , m_udev(udev)
+    , m_filesFolder(std::move(filesFolder))
+    , m_devFolder(std::move(devFolder))
+    , m_access(std::move(access)) {}
 
 KeyboardLink::~KeyboardLink() {
     Disconnect();
 }
 
 bool KeyboardLink::Connect(const std::string& socketPath, std::string* error) {
-    bridge_ = ConnectEmulatorSocket(socketPath, error);
-    if (!bridge_)
+    m_bridge = ConnectEmulatorSocket(socketPath, error);
+    if (!m_bridge)
         return false;
     for (const UnitOfTag& unit : kUnits) {
         auto callback = std::make_unique<UnitCallback>(
             [this, tag = unit.tag](const UnitNotification& n) { return Notified(tag, n); });
         uint32_t id = 0;
-        bridge_->RequestAsyncRead(
+        m_bridge->RequestAsyncRead(
             unit.unit, callback.get(), unit.tag,
             ArgumentCheck(unit.unit, callback.get(), static_cast<uint32_t>(unit.tag), {}), &id);
-        callbacks_.push_back(std::move(callback));
-        reads_.push_back(id);
+        m_callbacks.push_back(std::move(callback));
+        m_reads.push_back(id);
     }
-    if (bridge_->RequestGetDeviceCount(kCtrlUnit, ArgumentCheck(kCtrlUnit, nullptr, 0, {})) > 0) {
-        std::lock_guard lock(mutex_);
+    if (m_bridge->RequestGetDeviceCount(kCtrlUnit, ArgumentCheck(kCtrlUnit, nullptr, 0, {})) > 0) {
+        std::lock_guard lock(m_mutex);
         Plug();
     }
     return true;
 }
 
 void KeyboardLink::Disconnect() {
-    for (const uint32_t id : reads_)
-        bridge_->DeleteRequestFromUnitId(id);
-    reads_.clear();
-    bridge_.reset();
-    callbacks_.clear();
-    std::lock_guard lock(mutex_);
+    for (const uint32_t id : m_reads)
+        m_bridge->DeleteRequestFromUnitId(id);
+    m_reads.clear();
+    m_bridge.reset();
+    m_callbacks.clear();
+    std::lock_guard lock(m_mutex);
     Unplug();
 }
 
 int KeyboardLink::Notified(UnitTag unit, const UnitNotification& notification) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (notification.kind == static_cast<uint32_t>(NotificationKind::CountChanged)) {
         if (notification.event.lengthOrCount > 0)
             Plug();
@@ -88,52 +88,52 @@ int KeyboardLink::Notified(UnitTag unit, const UnitNotification& notification) {
 }
 
 void KeyboardLink::Plug() {
-    if (plugged_)
+    if (m_plugged)
         return;
-    plugged_ = true;
-    const std::vector<SysfsDevice> devices = sysfs_.Plug();
-    const UsbKeyboard& keyboard = sysfs_.Keyboard();
-    for (const HidrawNode& node : sysfs_.Nodes()) {
-        files_.Add({.name = node.name,
-                    .descriptor = node.interface->descriptor,
-                    .bus = BUS_USB,
-                    .vendorId = keyboard.vendorId,
-                    .productId = keyboard.productId,
-                    .hidName = keyboard.HidName(),
-                    .phys = node.phys,
-                    .uniq = keyboard.serial,
-                    .owner = access_.owner,
-                    .group = access_.group,
-                    .mode = access_.mode});
+    m_plugged = true;
+    const std::vector<SysfsDevice> devices = m_sysfs.Plug();
+    const UsbKeyboard& keyboard = m_sysfs.Keyboard();
+    for (const HidrawNode& node : m_sysfs.Nodes()) {
+        m_files.Add({.name = node.name,
+                     .descriptor = node.interface->descriptor,
+                     .bus = BUS_USB,
+                     .vendorId = keyboard.vendorId,
+                     .productId = keyboard.productId,
+                     .hidName = keyboard.HidName(),
+                     .phys = node.phys,
+                     .uniq = keyboard.serial,
+                     .owner = m_access.owner,
+                     .group = m_access.group,
+                     .mode = m_access.mode});
         std::string error;
-        if (!BindFile(filesFolder_ / node.name, devFolder_ / node.name, &error))
+        if (!BindFile(m_filesFolder / node.name, m_devFolder / node.name, &error))
             std::fprintf(stderr, "hidraw-rig: %s\n", error.c_str());
     }
     for (const SysfsDevice& device : devices)
-        udev_.Announce("add", device,
-                       device.subsystem == "hidraw" ? access_.tags : std::vector<std::string>{});
+        m_udev.Announce("add", device,
+                        device.subsystem == "hidraw" ? m_access.tags : std::vector<std::string>{});
 }
 
 void KeyboardLink::Unplug() {
-    if (!plugged_)
+    if (!m_plugged)
         return;
-    plugged_ = false;
-    for (const HidrawNode& node : sysfs_.Nodes()) {
-        files_.Remove(node.name);
-        UnbindFile(devFolder_ / node.name);
+    m_plugged = false;
+    for (const HidrawNode& node : m_sysfs.Nodes()) {
+        m_files.Remove(node.name);
+        UnbindFile(m_devFolder / node.name);
     }
-    for (const SysfsDevice& device : sysfs_.Unplug())
-        udev_.Announce("remove", device, {});
+    for (const SysfsDevice& device : m_sysfs.Unplug())
+        m_udev.Announce("remove", device, {});
 }
 
 // The emulator hands a unit's reports over as the program's backends do: configuration frames
 // begin with their report id, the keyboard's events do not. On hidraw every report of a node
 // with report ids begins with its id.
 void KeyboardLink::Input(UnitTag unit, std::span<const uint8_t> report) {
-    if (!plugged_)
+    if (!m_plugged)
         return;
     const auto known = std::ranges::find(kKnownUnits, DescriptorOf(unit), &KnownUnit::unit);
-    for (const HidrawNode& node : sysfs_.Nodes()) {
+    for (const HidrawNode& node : m_sysfs.Nodes()) {
         const auto id = node.interface->ReportIdOf(unit);
         if (!id)
             continue;
@@ -141,13 +141,13 @@ void KeyboardLink::Input(UnitTag unit, std::span<const uint8_t> report) {
         if (!known->reportIdInData)
             bytes.push_back(*id);
         bytes.insert(bytes.end(), report.begin(), report.end());
-        files_.Deliver(node.name, bytes);
+        m_files.Deliver(node.name, bytes);
     }
 }
 
 int KeyboardLink::Output(const std::string& name, std::span<const uint8_t> report) {
     // No lock: plugging may wait for the hidraw files, which wait for this write.
-    const UsbInterface* interface = sysfs_.InterfaceOfNode(name);
+    const UsbInterface* interface = m_sysfs.InterfaceOfNode(name);
     const std::optional<UnitTag> unit =
         interface ? interface->UnitOf(report.front()) : std::nullopt;
     if (!unit || *unit == UnitTag::Cons) {
@@ -159,11 +159,11 @@ int KeyboardLink::Output(const std::string& name, std::span<const uint8_t> repor
     const UnitDescriptor& descriptor = DescriptorOf(*unit);
     int32_t written = 0;
     if (*unit == UnitTag::Ctrl) {
-        written = bridge_->RequestWriteOne(descriptor, report,
-                                           ArgumentCheck(descriptor, nullptr, 0, report));
+        written = m_bridge->RequestWriteOne(descriptor, report,
+                                            ArgumentCheck(descriptor, nullptr, 0, report));
     } else {
         uint32_t id = 0;
-        written = bridge_->RequestStatusWrite(
+        written = m_bridge->RequestStatusWrite(
             descriptor, nullptr, *unit, report,
             ArgumentCheck(descriptor, nullptr, static_cast<uint32_t>(*unit), report), &id);
     }

@@ -51,17 +51,17 @@ private:
     void Unplug();
     void Input(UnitTag unit, std::span<const uint8_t> report);
 
-    SysfsKeyboard& sysfs_;
-    HidrawFiles& files_;
-    UdevAnnouncer& udev_;
-    std::filesystem::path filesFolder_;
-    std::filesystem::path devFolder_;
-    NodeAccess access_;
-    std::mutex mutex_; // plugging and reports, in the order the emulator sends them
-    bool plugged_ = false;
-    std::unique_ptr<HidBridge> bridge_;
-    std::vector<std::unique_ptr<UnitCallback>> callbacks_;
-    std::vector<uint32_t> reads_;
+    SysfsKeyboard& m_sysfs;
+    HidrawFiles& m_files;
+    UdevAnnouncer& m_udev;
+    std::filesystem::path m_filesFolder;
+    std::filesystem::path m_devFolder;
+    NodeAccess m_access;
+    std::mutex m_mutex; // plugging and reports, in the order the emulator sends them
+    bool m_plugged = false;
+    std::unique_ptr<HidBridge> m_bridge;
+    std::vector<std::unique_ptr<UnitCallback>> m_callbacks;
+    std::vector<uint32_t> m_reads;
 };
 
 } // namespace tavrik::rig

@@ -39,10 +39,10 @@ public:
     // Removes them; children come first in the list.
     std::vector<SysfsDevice> Unplug();
 
-    const std::vector<HidrawNode>& Nodes() const { return nodes_; }
+    const std::vector<HidrawNode>& Nodes() const { return m_nodes; }
     // The interface whose node is `name` while the keyboard is plugged in; any thread.
     const UsbInterface* InterfaceOfNode(const std::string& name) const;
-    const UsbKeyboard& Keyboard() const { return keyboard_; }
+    const UsbKeyboard& Keyboard() const { return m_keyboard; }
     static constexpr int kHidrawMajor = 243;
 
 private:
@@ -55,12 +55,12 @@ private:
     void Link(const std::filesystem::path& at, const std::string& devpath);
     std::filesystem::path Path(const std::string& devpath) const;
 
-    std::filesystem::path root_;
-    UsbKeyboard keyboard_;
-    int plugs_ = 0; // the kernel numbers hid devices anew on every plug
-    std::vector<SysfsDevice> devices_;
-    std::vector<std::filesystem::path> links_;
-    std::vector<HidrawNode> nodes_;
+    std::filesystem::path m_root;
+    UsbKeyboard m_keyboard;
+    int m_plugs = 0; // the kernel numbers hid devices anew on every plug
+    std::vector<SysfsDevice> m_devices;
+    std::vector<std::filesystem::path> m_links;
+    std::vector<HidrawNode> m_nodes;
 };
 
 } // namespace tavrik::rig

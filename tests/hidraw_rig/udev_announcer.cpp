@@ -107,11 +107,11 @@ std::unique_ptr<UdevAnnouncer> UdevAnnouncer::Open(const std::filesystem::path& 
 }
 
 UdevAnnouncer::UdevAnnouncer(int socket, std::filesystem::path runUdev)
-    : socket_(socket)
-    , runUdev_(std::move(runUdev)) {}
+    : m_socket(socket)
+    , m_runUdev(std::move(runUdev)) {}
 
 UdevAnnouncer::~UdevAnnouncer() {
-    ::close(socket_);
+    ::close(m_socket);
 }
 
 void UdevAnnouncer::KeepDatabaseEntry(std::string_view action, const SysfsDevice& device,
@@ -120,7 +120,7 @@ void UdevAnnouncer::KeepDatabaseEntry(std::string_view action, const SysfsDevice
     const auto minor = UeventValue(device, "MINOR");
     if (!major || !minor)
         return;
-    const auto entry = runUdev_ / "data" / ("c" + *major + ":" + *minor);
+    const auto entry = m_runUdev / "data" / ("c" + *major + ":" + *minor);
     if (action == "remove") {
         std::filesystem::remove(entry);
         return;
@@ -148,7 +148,7 @@ void UdevAnnouncer::Announce(std::string_view action, const SysfsDevice& device,
         // udev names device nodes by their full path; the kernel below /dev.
         add(key, (key == "DEVNAME" ? "/dev/" : "") + line.substr(equals + 1));
     }
-    add("SEQNUM", std::to_string(++sequence_));
+    add("SEQNUM", std::to_string(++m_sequence));
     add("USEC_INITIALIZED", std::to_string(MicrosecondsSinceBoot()));
     if (!tags.empty()) {
         add("TAGS", TagList(tags));
@@ -174,7 +174,7 @@ void UdevAnnouncer::Announce(std::string_view action, const SysfsDevice& device,
     message.msg_iov = parts;
     message.msg_iovlen = 2;
     // Nobody listening is no failure (ECONNREFUSED), as for udevd.
-    [[maybe_unused]] const ssize_t sent = ::sendmsg(socket_, &message, 0);
+    [[maybe_unused]] const ssize_t sent = ::sendmsg(m_socket, &message, 0);
 }
 
 } // namespace tavrik::rig

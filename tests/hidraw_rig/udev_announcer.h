@@ -36,9 +36,9 @@ private:
     void KeepDatabaseEntry(std::string_view action, const SysfsDevice& device,
                            const std::vector<std::string>& tags);
 
-    int socket_;
-    std::filesystem::path runUdev_;
-    uint64_t sequence_ = 1000;
+    int m_socket;
+    std::filesystem::path m_runUdev;
+    uint64_t m_sequence = 1000;
 };
 
 // libudev's hash of a property (MurmurHash2, seed 0), which its monitors' kernel filters compare.

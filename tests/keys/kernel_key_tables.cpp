@@ -108,24 +108,24 @@ std::optional<KernelKeyTables> KernelKeyTables::Load(const std::string& folder,
         return std::nullopt;
     }
     KernelKeyTables tables;
-    tables.keyCodes_ = DefinesOf(*codes, "KEY_");
+    tables.m_keyCodes = DefinesOf(*codes, "KEY_");
 
     const auto keyboard = InitializerOf(*hid, "hid_keyboard[256] =");
     const auto set2 = InitializerOf(*atkbd, "atkbd_set2_keycode[ATKBD_KEYMAP_SIZE] =");
     const auto unxlate = InitializerOf(*atkbd, "atkbd_unxlate_table[128] =");
-    if (tables.keyCodes_.empty() || !keyboard || !set2 || !unxlate) {
+    if (tables.m_keyCodes.empty() || !keyboard || !set2 || !unxlate) {
         error = "an excerpt lacks one of its tables";
         return std::nullopt;
     }
     const std::vector<int> usages = NumbersOf(*keyboard);
-    tables.atkbdSet2_ = NumbersOf(*set2);
-    tables.atkbdUnxlate_ = NumbersOf(*unxlate);
-    tables.atkbdSet2_.resize(512, 0); // ATKBD_KEYMAP_SIZE; the rest of the array is zero
-    if (usages.size() != tables.hidKeyboard_.size() || tables.atkbdUnxlate_.size() != 128) {
+    tables.m_atkbdSet2 = NumbersOf(*set2);
+    tables.m_atkbdUnxlate = NumbersOf(*unxlate);
+    tables.m_atkbdSet2.resize(512, 0); // ATKBD_KEYMAP_SIZE; the rest of the array is zero
+    if (usages.size() != tables.m_hidKeyboard.size() || tables.m_atkbdUnxlate.size() != 128) {
         error = "hid_keyboard[] or atkbd_unxlate_table[] has the wrong length";
         return std::nullopt;
     }
-    std::copy(usages.begin(), usages.end(), tables.hidKeyboard_.begin());
+    std::copy(usages.begin(), usages.end(), tables.m_hidKeyboard.begin());
 
     const auto named = [&tables](const std::map<uint16_t, std::string>& cases) {
         std::map<uint16_t, int> result;
@@ -137,15 +137,15 @@ std::optional<KernelKeyTables> KernelKeyTables::Load(const std::string& folder,
     // The system control switch matches on the low nibble of usages 0x80-0x8F.
     for (const auto& [nibble, code] :
          named(KeyCasesOf(*hid, "/* SystemControl */", "default: goto unknown;"))) {
-        tables.hidSystemControl_.emplace(static_cast<uint16_t>(0x80 | nibble), code);
+        tables.m_hidSystemControl.emplace(static_cast<uint16_t>(0x80 | nibble), code);
     }
-    tables.hidConsumer_ =
+    tables.m_hidConsumer =
         named(KeyCasesOf(*hid, "case HID_UP_CONSUMER:", "default: map_key_clear(KEY_UNKNOWN);"));
     const auto atkbdMarks = DefinesOf(*atkbd, "ATKBD_KEY_");
     const auto keyNull = atkbdMarks.find("ATKBD_KEY_NULL");
-    tables.atkbdKeyNull_ = keyNull == atkbdMarks.end() ? -1 : keyNull->second;
-    if (tables.hidSystemControl_.empty() || tables.hidConsumer_.empty() ||
-        tables.atkbdKeyNull_ < 0) {
+    tables.m_atkbdKeyNull = keyNull == atkbdMarks.end() ? -1 : keyNull->second;
+    if (tables.m_hidSystemControl.empty() || tables.m_hidConsumer.empty() ||
+        tables.m_atkbdKeyNull < 0) {
         error = "the HID switch excerpts or ATKBD_KEY_NULL are missing";
         return std::nullopt;
     }
@@ -153,8 +153,8 @@ std::optional<KernelKeyTables> KernelKeyTables::Load(const std::string& folder,
 }
 
 int KernelKeyTables::Key(std::string_view name) const {
-    const auto found = keyCodes_.find(name);
-    return found == keyCodes_.end() ? -1 : found->second;
+    const auto found = m_keyCodes.find(name);
+    return found == m_keyCodes.end() ? -1 : found->second;
 }
 
 int KernelKeyTables::FromUsage(uint16_t page, uint16_t usage) const {
@@ -164,11 +164,11 @@ int KernelKeyTables::FromUsage(uint16_t page, uint16_t usage) const {
     };
     switch (page) {
     case 0x07:
-        return usage < hidKeyboard_.size() ? hidKeyboard_[usage] : 0;
+        return usage < m_hidKeyboard.size() ? m_hidKeyboard[usage] : 0;
     case 0x01:
-        return lookUp(hidSystemControl_, usage);
+        return lookUp(m_hidSystemControl, usage);
     case 0x0C:
-        return lookUp(hidConsumer_, usage);
+        return lookUp(m_hidConsumer, usage);
     default:
         return 0;
     }
@@ -177,7 +177,7 @@ int KernelKeyTables::FromUsage(uint16_t page, uint16_t usage) const {
 int KernelKeyTables::FromSet1(uint16_t scan) const {
     const uint16_t makeCode = scan & 0x7F;
     const int e0 = scan >= 0x100 ? 0x80 : 0;
-    return atkbdSet2_[static_cast<size_t>(atkbdUnxlate_[makeCode] | e0)];
+    return m_atkbdSet2[static_cast<size_t>(m_atkbdUnxlate[makeCode] | e0)];
 }
 
 } // namespace tavrik::test

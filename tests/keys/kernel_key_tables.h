@@ -29,16 +29,16 @@ public:
     // mode, exactly as atkbd_set_keycode_table() builds it; ATKBD_KEY_NULL (255) marks codes the
     // driver drops.
     int FromSet1(uint16_t scan) const;
-    int AtkbdKeyNull() const { return atkbdKeyNull_; }
+    int AtkbdKeyNull() const { return m_atkbdKeyNull; }
 
 private:
-    std::map<std::string, int, std::less<>> keyCodes_;
-    std::array<int, 256> hidKeyboard_{};
-    std::map<uint16_t, int> hidSystemControl_;
-    std::map<uint16_t, int> hidConsumer_;
-    std::vector<int> atkbdSet2_;
-    std::vector<int> atkbdUnxlate_;
-    int atkbdKeyNull_ = -1;
+    std::map<std::string, int, std::less<>> m_keyCodes;
+    std::array<int, 256> m_hidKeyboard{};
+    std::map<uint16_t, int> m_hidSystemControl;
+    std::map<uint16_t, int> m_hidConsumer;
+    std::vector<int> m_atkbdSet2;
+    std::vector<int> m_atkbdUnxlate;
+    int m_atkbdKeyNull = -1;
 };
 
 } // namespace tavrik::test

@@ -28,11 +28,13 @@ using test::KernelKeyTables;
 
 class KernelKeyTablesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { kernel_ = KernelKeyTables::Load(TAVRIK_TEST_DATA, loadError_); }
+    static void SetUpTestSuite() {
+        m_kernel = KernelKeyTables::Load(TAVRIK_TEST_DATA, m_loadError);
+    }
 
-    void SetUp() override { ASSERT_TRUE(kernel_.has_value()) << loadError_; }
+    void SetUp() override { ASSERT_TRUE(m_kernel.has_value()) << m_loadError; }
 
-    static const KernelKeyTables& Kernel() { return *kernel_; }
+    static const KernelKeyTables& Kernel() { return *m_kernel; }
 
     // The Linux key code of a row's usage (USB) and of its scan code (PS/2).
     struct KernelCodes {
@@ -66,8 +68,8 @@ protected:
     }
 
 private:
-    static inline std::optional<KernelKeyTables> kernel_;
-    static inline std::string loadError_;
+    static inline std::optional<KernelKeyTables> m_kernel;
+    static inline std::string m_loadError;
 };
 
 struct Disagreement {

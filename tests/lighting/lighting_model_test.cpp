@@ -54,21 +54,21 @@ emu::FirmwareConfig OfferingEffects(std::initializer_list<uint8_t> effects) {
 class LightingTest : public ::testing::Test {
 protected:
     explicit LightingTest(emu::FirmwareConfig config = {})
-        : rig_(std::move(config)) {}
+        : m_rig(std::move(config)) {}
 
     // The lighting model after a first read, with the frame log emptied.
     LightingModel& ReadModel(bool withKeyTable = true) {
-        EXPECT_EQ(model_.ReadLightingState(withKeyTable), DeviceResult::Done);
-        rig_.log.Clear();
-        return model_;
+        EXPECT_EQ(m_model.ReadLightingState(withKeyTable), DeviceResult::Done);
+        m_rig.log.Clear();
+        return m_model;
     }
 
     emu::LightingBytes KeyboardLighting() {
-        return rig_.keyboard.WithFirmware(
+        return m_rig.keyboard.WithFirmware(
             [](emu::KeyboardFirmware& f) { return f.Memory().lighting; });
     }
     std::array<uint8_t, emu::kColourAreaSize> KeyboardColours() {
-        return rig_.keyboard.WithFirmware(
+        return m_rig.keyboard.WithFirmware(
             [](emu::KeyboardFirmware& f) { return f.Memory().colours; });
     }
     // The (address, data) of every lighting parameter write, bracket frames left out.
@@ -82,15 +82,15 @@ protected:
     }
     std::vector<LoggedFrame> Frames() const {
         std::vector<LoggedFrame> frames;
-        for (const ConfigFrame& frame : rig_.log.Frames())
+        for (const ConfigFrame& frame : m_rig.log.Frames())
             frames.push_back(Parsed(frame));
         return frames;
     }
-    std::vector<uint8_t> Commands() const { return rig_.log.Commands(); }
+    std::vector<uint8_t> Commands() const { return m_rig.log.Commands(); }
 
-    KeyboardRig rig_;
-    LightingPreferences storedPreferences_{3, true};
-    LightingModel model_{rig_.commands, [this] { return storedPreferences_; }};
+    KeyboardRig m_rig;
+    LightingPreferences m_storedPreferences{3, true};
+    LightingModel m_model{m_rig.commands, [this] { return m_storedPreferences; }};
 };
 
 struct WriteCase {
@@ -169,7 +169,7 @@ TEST_F(LightingTest, AllKeysGoOutInNineChunksWithThePaddingZero) {
     LightingModel& model = ReadModel();
     for (bool lit : {false, true}) {
         SCOPED_TRACE(lit ? "lit" : "dark");
-        rig_.log.Clear();
+        m_rig.log.Clear();
         model.SetAllKeys(lit);
 
         const std::vector<LoggedFrame> frames = Frames();
@@ -201,7 +201,7 @@ TEST_F(LightingTest, AGivenColourTableReachesTheKeyboardByteForByte) {
         colours.SetTriple(position,
                           {static_cast<uint8_t>(position), static_cast<uint8_t>(~position),
                            static_cast<uint8_t>(position * 7 + 1)});
-    rig_.log.Clear();
+    m_rig.log.Clear();
 
     EXPECT_EQ(model.SetKeyColours(colours), DeviceResult::Done);
     const std::vector<LoggedFrame> frames = Frames();
@@ -217,7 +217,7 @@ TEST_F(LightingTest, AGivenColourTableReachesTheKeyboardByteForByte) {
 TEST_F(LightingTest, PaintKeyWritesOneTripleByTheTool) {
     LightingModel& model = ReadModel();
     model.SetAllKeys(false);
-    rig_.log.Clear();
+    m_rig.log.Clear();
 
     model.PaintKey(37);
     EXPECT_EQ(KeyboardColours()[111], 1);
@@ -240,7 +240,7 @@ TEST_F(LightingTest, ResetWritesTheDefaultsSelectsEffectNineAndLightsEveryKey) {
     LightingModel& model = ReadModel();
     model.SetBrightness(3);
     model.SetAllKeys(false);
-    rig_.log.Clear();
+    m_rig.log.Clear();
 
     EXPECT_EQ(model.ResetLighting(), DeviceResult::Done);
 
@@ -265,7 +265,7 @@ TEST_F(LightingTest, ResetWritesTheDefaultsSelectsEffectNineAndLightsEveryKey) {
     EXPECT_EQ(state.rainbowB, 1);
 
     // From now on the rainbow effects carry their flag.
-    rig_.log.Clear();
+    m_rig.log.Clear();
     model.SelectEffect(5);
     EXPECT_EQ(LightingWrites(), (decltype(LightingWrites()){{0, {5}}, {18, {1}}}));
 }
@@ -292,10 +292,10 @@ TEST_F(PlainKeyboardTest, ResetWithoutEffectsNineAndSixSendsOnlyTheDefaults) {
 }
 
 TEST_F(PlainKeyboardTest, ReadingWithTheKeyTableSkipsItWithoutThePerKeyEffect) {
-    rig_.log.Clear();
-    model_.ReadLightingState(true);
+    m_rig.log.Clear();
+    m_model.ReadLightingState(true);
     EXPECT_EQ(Commands(), (std::vector<uint8_t>{kReadSettings, kBegin, kReadLighting, kEnd}));
-    EXPECT_THAT(model_.Effects().Effects(), ElementsAre(1, 2, 3));
+    EXPECT_THAT(m_model.Effects().Effects(), ElementsAre(1, 2, 3));
 }
 
 class DarkKeyboardTest : public LightingTest {
@@ -311,20 +311,20 @@ TEST_F(DarkKeyboardTest, NoOfferedEffectsGiveAnEmptyList) {
 }
 
 TEST_F(LightingTest, ReadTakesTheKeyboardsParametersTableAndPreferences) {
-    rig_.keyboard.WithFirmware([](emu::KeyboardFirmware& f) {
+    m_rig.keyboard.WithFirmware([](emu::KeyboardFirmware& f) {
         emu::KeyboardMemory& memory = f.Memory();
         memory.lighting = {5, 17, 8, 3, 1, 1, 6, 1, 1, 1};
         std::iota(memory.colours.begin(), memory.colours.begin() + 480, uint8_t{0});
     });
-    rig_.log.Clear();
+    m_rig.log.Clear();
 
-    EXPECT_EQ(model_.ReadLightingState(true), DeviceResult::Done);
+    EXPECT_EQ(m_model.ReadLightingState(true), DeviceResult::Done);
 
     std::vector<uint8_t> expected{kReadSettings, kBegin};
     expected.insert(expected.end(), 9, kReadColours);
     expected.insert(expected.end(), {kReadLighting, kEnd});
     EXPECT_EQ(Commands(), expected);
-    const LightingState& state = model_.State();
+    const LightingState& state = m_model.State();
     EXPECT_EQ(state.effect, 5);
     EXPECT_EQ(state.brightness, 17);
     EXPECT_EQ(state.speed, 8);
@@ -336,13 +336,13 @@ TEST_F(LightingTest, ReadTakesTheKeyboardsParametersTableAndPreferences) {
     EXPECT_THAT(table, ElementsAreArray(counting));
     EXPECT_EQ(state.preferences.reportRateButton, 3);
     EXPECT_TRUE(state.preferences.editMode);
-    EXPECT_THAT(model_.Effects().Effects(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    EXPECT_THAT(m_model.Effects().Effects(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
 }
 
 TEST_F(LightingTest, ReadWithoutTheKeyTableLeavesTheCopyAlone) {
     LightingModel& model = ReadModel();
     const KeyColourTable before = model.State().colours;
-    rig_.keyboard.WithFirmware([](emu::KeyboardFirmware& f) { f.Memory().colours.fill(0); });
+    m_rig.keyboard.WithFirmware([](emu::KeyboardFirmware& f) { f.Memory().colours.fill(0); });
 
     model.ReadLightingState(false);
 
@@ -354,8 +354,8 @@ TEST_F(LightingTest, AFailingSettingsReadStopsBeforeAnyLightingCommand) {
     LightingModel& model = ReadModel();
     model.SetBrightness(4);
     const LightingState before = model.State();
-    rig_.log.Clear();
-    rig_.keyboard.SetFault(emu::Fault::RefuseFE, 3);
+    m_rig.log.Clear();
+    m_rig.keyboard.SetFault(emu::Fault::RefuseFE, 3);
 
     EXPECT_EQ(model.ReadLightingState(true), DeviceResult::RefusedFE);
 
@@ -367,9 +367,9 @@ TEST_F(LightingTest, AFailingSettingsReadStopsBeforeAnyLightingCommand) {
 
 TEST_F(LightingTest, AFailedColourChunkKeepsItsPartOfTheCopy) {
     LightingModel& model = ReadModel(); // the factory table: every key 0xFF
-    rig_.keyboard.WithFirmware([](emu::KeyboardFirmware& f) { f.Memory().colours.fill(0); });
+    m_rig.keyboard.WithFirmware([](emu::KeyboardFirmware& f) { f.Memory().colours.fill(0); });
     // The fifth chunk read (frame 6 after the settings read and begin) is refused three times.
-    rig_.FaultFromFrame(6, emu::Fault::RefuseFF, 3);
+    m_rig.FaultFromFrame(6, emu::Fault::RefuseFF, 3);
 
     EXPECT_EQ(model.ReadLightingState(true), DeviceResult::Done); // the parameters came
 
@@ -422,26 +422,26 @@ TEST_F(LightingTest, AFailedChangeLeavesTheCopyAsTheKeyboardHoldsIt) {
          [](LightingModel& m) { return m.SetDirection(LightingDirection::Left); },
          [](KeyboardRig& rig) { rig.keyboard.Unplug(); }, DeviceResult::NoKeyboard},
     };
-    rig_.keyboard.WithFirmware(
+    m_rig.keyboard.WithFirmware(
         [](emu::KeyboardFirmware& f) { f.Memory().lighting[lighting_byte::kDirection] = 1; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReadModel();
         if (c.fault)
-            c.fault(rig_);
+            c.fault(m_rig);
         std::optional<size_t> framesBeforeFailure;
-        const DeviceResult result = model_.Change(c.change, [&](DeviceResult failed) {
+        const DeviceResult result = m_model.Change(c.change, [&](DeviceResult failed) {
             EXPECT_EQ(failed, c.result);
-            framesBeforeFailure = rig_.log.Frames().size();
+            framesBeforeFailure = m_rig.log.Frames().size();
         });
-        rig_.log.BeforeFrame({});
+        m_rig.log.BeforeFrame({});
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(framesBeforeFailure.has_value(), c.result != DeviceResult::Done);
         const std::vector<uint8_t> commands = Commands();
         const auto firstRead = std::ranges::find(commands, kReadSettings);
         EXPECT_EQ(static_cast<size_t>(firstRead - commands.begin()),
                   framesBeforeFailure.value_or(commands.size()));
-        const LightingState& copy = model_.State();
+        const LightingState& copy = m_model.State();
         const emu::LightingBytes held = KeyboardLighting();
         EXPECT_EQ(copy.effect, held[lighting_byte::kEffect]);
         EXPECT_EQ(copy.brightness, held[lighting_byte::kBrightness]);

@@ -34,16 +34,16 @@ public:
 class Computer {
 public:
     Computer(const std::filesystem::path& documents, uint8_t activeProfile)
-        : bridge_(Keyboard(activeProfile))
-        , store_(profile_, StoragePathsIn(documents), keyboard_, window_) {
-        link_.Start();
-        bridge_.WaitDelivered();
-        link_.Presence().WaitUntilHandled();
+        : m_bridge(Keyboard(activeProfile))
+        , m_store(m_profile, StoragePathsIn(documents), m_keyboard, m_window) {
+        m_link.Start();
+        m_bridge.WaitDelivered();
+        m_link.Presence().WaitUntilHandled();
     }
 
-    LiveProfile& Profile() { return profile_; }
-    ProfileStore& Store() { return store_; }
-    test::RecordingWindow& Window() { return window_; }
+    LiveProfile& Profile() { return m_profile; }
+    ProfileStore& Store() { return m_store; }
+    test::RecordingWindow& Window() { return m_window; }
 
 private:
     static emu::FirmwareConfig Keyboard(uint8_t activeProfile) {
@@ -53,14 +53,14 @@ private:
         return config;
     }
 
-    EmulatedHidBridge bridge_;
-    KeyboardFacts facts_;
-    QuietWindowPort port_;
-    DeviceLink link_{bridge_, facts_, port_};
-    DeviceProfileKeyboard keyboard_{link_.Commands(), facts_};
-    LiveProfile profile_;
-    test::RecordingWindow window_;
-    ProfileStore store_;
+    EmulatedHidBridge m_bridge;
+    KeyboardFacts m_facts;
+    QuietWindowPort m_port;
+    DeviceLink m_link{m_bridge, m_facts, m_port};
+    DeviceProfileKeyboard m_keyboard{m_link.Commands(), m_facts};
+    LiveProfile m_profile;
+    test::RecordingWindow m_window;
+    ProfileStore m_store;
 };
 
 constexpr ScanCode kA = 0x1E, kB = 0x30, kC = 0x2E, kD = 0x20, kE = 0x12, kF = 0x21, kG = 0x22,

@@ -37,8 +37,8 @@ protected:
                            QString::fromStdString(Config().string()));
     }
 
-    std::filesystem::path Documents() const { return home_ / "Documents"; }
-    std::filesystem::path Config() const { return home_ / ".config"; }
+    std::filesystem::path Documents() const { return m_home / "Documents"; }
+    std::filesystem::path Config() const { return m_home / ".config"; }
     std::filesystem::path StoreFolder() const { return Config() / kSettingsOrganisation; }
 
     // Everything the desktop program writes of the user's at start and on the first changes,
@@ -56,7 +56,7 @@ protected:
         }
     }
 
-    test::TempFolder home_;
+    test::TempFolder m_home;
 };
 
 TEST_F(PrivateStorageTest, InAFreshHomeEveryFileIs0600AndTheProgramsFoldersAre0700) {

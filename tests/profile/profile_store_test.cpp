@@ -39,31 +39,31 @@ protected:
         return layers;
     }
 
-    test::TempFolder documents_;
-    StoragePaths paths_ = StoragePathsIn(documents_.Path());
-    LiveProfile profile_;
-    test::FakeKeyboard keyboard_;
-    test::RecordingWindow window_;
-    ProfileStore store_{profile_, paths_, keyboard_, window_};
+    test::TempFolder m_documents;
+    StoragePaths m_paths = StoragePathsIn(m_documents.Path());
+    LiveProfile m_profile;
+    test::FakeKeyboard m_keyboard;
+    test::RecordingWindow m_window;
+    ProfileStore m_store{m_profile, m_paths, m_keyboard, m_window};
 };
 
 TEST_F(ProfileStoreTest, SavingToTheStoreBeforeItExistsWritesNothing) {
-    ASSERT_TRUE(EnsureStorageFolder(paths_));
-    EXPECT_FALSE(store_.SaveProfileToStore());
-    EXPECT_FALSE(std::filesystem::exists(paths_.storeFile));
+    ASSERT_TRUE(EnsureStorageFolder(m_paths));
+    EXPECT_FALSE(m_store.SaveProfileToStore());
+    EXPECT_FALSE(std::filesystem::exists(m_paths.storeFile));
 
-    ASSERT_TRUE(CreateDefaultProfileFile(paths_.storeFile));
-    profile_.Record().Entry(4) = SingleKey(kScanB);
-    EXPECT_TRUE(store_.SaveProfileToStore());
+    ASSERT_TRUE(CreateDefaultProfileFile(m_paths.storeFile));
+    m_profile.Record().Entry(4) = SingleKey(kScanB);
+    EXPECT_TRUE(m_store.SaveProfileToStore());
     LiveProfile reloaded;
-    ASSERT_TRUE(LoadProfileFile(reloaded, paths_.storeFile));
+    ASSERT_TRUE(LoadProfileFile(reloaded, m_paths.storeFile));
     EXPECT_EQ(reloaded.Record().Entry(4), SingleKey(kScanB));
 }
 
 TEST_F(ProfileStoreTest, KeyboardReadIntoAProfileFile) {
-    keyboard_.Hold(KeyboardLayers(), {Macro(u"one", 1), Macro(u"two", 2)});
-    const auto path = documents_ / "keyboard.tvk";
-    ASSERT_TRUE(store_.ReadKeyboardToProfileFile(path));
+    m_keyboard.Hold(KeyboardLayers(), {Macro(u"one", 1), Macro(u"two", 2)});
+    const auto path = m_documents / "keyboard.tvk";
+    ASSERT_TRUE(m_store.ReadKeyboardToProfileFile(path));
     EXPECT_EQ(ValidateProfileFile(path, {}), ProfileFileCheck::Acceptable);
 
     LiveProfile read;
@@ -79,11 +79,11 @@ TEST_F(ProfileStoreTest, KeyboardReadIntoAProfileFile) {
     ASSERT_EQ(read.Macros().size(), 2u);
     EXPECT_EQ(read.Macros()[1].name, u"two");
     EXPECT_EQ(read.Texts().Total(), 0u);
-    EXPECT_EQ(profile_.Record(), DefaultProfileRecord()); // the live profile is not touched
+    EXPECT_EQ(m_profile.Record(), DefaultProfileRecord()); // the live profile is not touched
 }
 
 TEST_F(ProfileStoreTest, KeyboardThatCannotBeReadIntoAFile) {
-    const auto path = documents_ / "keyboard.tvk";
+    const auto path = m_documents / "keyboard.tvk";
     const struct {
         const char* what;
         void (*arrange)(test::FakeKeyboard&);
@@ -100,7 +100,7 @@ TEST_F(ProfileStoreTest, KeyboardThatCannotBeReadIntoAFile) {
     for (const auto& c : cases) {
         test::FakeKeyboard keyboard;
         c.arrange(keyboard);
-        ProfileStore store(profile_, paths_, keyboard, window_);
+        ProfileStore store(m_profile, m_paths, keyboard, m_window);
         std::filesystem::remove(path);
         EXPECT_EQ(store.ReadKeyboardToProfileFile(path), c.read) << c.what;
         EXPECT_EQ(std::filesystem::exists(path), c.read) << c.what;
@@ -112,20 +112,20 @@ TEST_F(ProfileStoreTest, KeyboardThatCannotBeReadIntoAFile) {
 }
 
 TEST_F(ProfileStoreTest, ReloadMirrorsTheKeyboardIntoTheStoreAndTheLiveProfile) {
-    keyboard_.Hold(KeyboardLayers(), {Macro(u"one", 1)});
-    profile_.Texts().Set(10, u"old text");
-    window_.modified = true;
+    m_keyboard.Hold(KeyboardLayers(), {Macro(u"one", 1)});
+    m_profile.Texts().Set(10, u"old text");
+    m_window.modified = true;
 
-    EXPECT_TRUE(store_.ReloadProfileFromKeyboard(true));
-    EXPECT_TRUE(std::filesystem::exists(paths_.storeFile));
-    EXPECT_EQ(profile_.Record().layers[0][KeyIndexFromScan(kScanA)], SingleKey(kScanB));
-    EXPECT_EQ(profile_.Macros().size(), 1u);
-    EXPECT_EQ(profile_.Texts().Total(), 0u);
-    EXPECT_EQ(window_.refreshes, 1);
-    EXPECT_TRUE(window_.modified);
+    EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(true));
+    EXPECT_TRUE(std::filesystem::exists(m_paths.storeFile));
+    EXPECT_EQ(m_profile.Record().layers[0][KeyIndexFromScan(kScanA)], SingleKey(kScanB));
+    EXPECT_EQ(m_profile.Macros().size(), 1u);
+    EXPECT_EQ(m_profile.Texts().Total(), 0u);
+    EXPECT_EQ(m_window.refreshes, 1);
+    EXPECT_TRUE(m_window.modified);
 
-    EXPECT_TRUE(store_.ReloadProfileFromKeyboard(false));
-    EXPECT_FALSE(window_.modified);
+    EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(false));
+    EXPECT_FALSE(m_window.modified);
 }
 
 // The keyboard holds three key maps and its macros; the G keys, the fourth layer and the texts of
@@ -163,61 +163,61 @@ TEST_F(ProfileStoreTest, ReloadKeepsWhatOnlyTheComputerKnows) {
         layers[0][slotC] = {.type = KeyFunctionType::TextBlock};
         stored.Texts().Set(slotC, u"hello");
         layers[3][5] = SingleKey(kScanC);
-        ASSERT_TRUE(EnsureStorageFolder(paths_));
-        ASSERT_TRUE(SaveProfileFile(stored, paths_.storeFile));
+        ASSERT_TRUE(EnsureStorageFolder(m_paths));
+        ASSERT_TRUE(SaveProfileFile(stored, m_paths.storeFile));
         // Since then C was remapped on the keyboard by another program.
         KeyFunctionLayers keyboardLayers = layers;
         keyboardLayers[0][slotC] = SingleKey(kScanB);
-        keyboard_.Hold(keyboardLayers, c.keyboardMacros);
+        m_keyboard.Hold(keyboardLayers, c.keyboardMacros);
 
-        ASSERT_TRUE(store_.ReloadProfileFromKeyboard(false)) << c.what;
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        const KeyFunctionLayer& reloaded = profile_.Record().layers[0];
+        ASSERT_TRUE(m_store.ReloadProfileFromKeyboard(false)) << c.what;
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        const KeyFunctionLayer& reloaded = m_profile.Record().layers[0];
         EXPECT_EQ(reloaded[kG1].type, c.g1After.type) << c.what;
         EXPECT_EQ(reloaded[kG1].value, c.g1After.value) << c.what;
         EXPECT_EQ(reloaded[kG2], SingleKey(kScanB)) << c.what;
         EXPECT_EQ(reloaded[slotA].type, KeyFunctionType::LaunchProgram) << c.what;
-        EXPECT_EQ(profile_.Texts().Text(slotA), std::u16string_view(u"/usr/bin/true")) << c.what;
+        EXPECT_EQ(m_profile.Texts().Text(slotA), std::u16string_view(u"/usr/bin/true")) << c.what;
         EXPECT_EQ(reloaded[slotC], SingleKey(kScanB)) << c.what; // the keyboard's change wins
-        EXPECT_FALSE(profile_.Texts().Text(slotC).has_value()) << c.what;
-        EXPECT_EQ(profile_.Record().layers[3][5], SingleKey(kScanC)) << c.what;
-        ASSERT_EQ(profile_.Macros().size(), 2u) << c.what;
-        EXPECT_EQ(profile_.Macros()[1].id, 2) << c.what;
+        EXPECT_FALSE(m_profile.Texts().Text(slotC).has_value()) << c.what;
+        EXPECT_EQ(m_profile.Record().layers[3][5], SingleKey(kScanC)) << c.what;
+        ASSERT_EQ(m_profile.Macros().size(), 2u) << c.what;
+        EXPECT_EQ(m_profile.Macros()[1].id, 2) << c.what;
         // The live profile is exactly what the store file now holds.
         LiveProfile fromStore;
-        ASSERT_TRUE(LoadProfileFile(fromStore, paths_.storeFile)) << c.what;
-        EXPECT_EQ(profile_.Record(), fromStore.Record()) << c.what;
-        EXPECT_EQ(profile_.Macros(), fromStore.Macros()) << c.what;
-        EXPECT_EQ(profile_.Texts(), fromStore.Texts()) << c.what;
+        ASSERT_TRUE(LoadProfileFile(fromStore, m_paths.storeFile)) << c.what;
+        EXPECT_EQ(m_profile.Record(), fromStore.Record()) << c.what;
+        EXPECT_EQ(m_profile.Macros(), fromStore.Macros()) << c.what;
+        EXPECT_EQ(m_profile.Texts(), fromStore.Texts()) << c.what;
     }
 }
 
 TEST_F(ProfileStoreTest, ReloadWithoutAKeyboardInstallsADefaultProfile) {
-    profile_.Record().Entry(3) = SingleKey(kScanB);
-    profile_.Macros().push_back(Macro(u"x", 1));
-    profile_.Texts().Set(3, u"t");
-    keyboard_.attached = false;
+    m_profile.Record().Entry(3) = SingleKey(kScanB);
+    m_profile.Macros().push_back(Macro(u"x", 1));
+    m_profile.Texts().Set(3, u"t");
+    m_keyboard.attached = false;
 
-    EXPECT_TRUE(store_.ReloadProfileFromKeyboard(false));
-    EXPECT_EQ(profile_.Record(), DefaultProfileRecord());
-    EXPECT_TRUE(profile_.Macros().empty());
-    EXPECT_EQ(profile_.Texts().Total(), 0u);
-    EXPECT_EQ(window_.refreshes, 1);
-    EXPECT_TRUE(std::filesystem::is_directory(paths_.folder));
-    EXPECT_FALSE(std::filesystem::exists(paths_.storeFile));
+    EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(false));
+    EXPECT_EQ(m_profile.Record(), DefaultProfileRecord());
+    EXPECT_TRUE(m_profile.Macros().empty());
+    EXPECT_EQ(m_profile.Texts().Total(), 0u);
+    EXPECT_EQ(m_window.refreshes, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(m_paths.folder));
+    EXPECT_FALSE(std::filesystem::exists(m_paths.storeFile));
 }
 
 TEST_F(ProfileStoreTest, ApplyCopiesRecordAndMacrosIntoTheSnapshotAndDownloadsThem) {
-    profile_.Record().layers[1][7] = SingleKey(kScanC);
-    profile_.Macros().push_back(Macro(u"m", 1));
+    m_profile.Record().layers[1][7] = SingleKey(kScanC);
+    m_profile.Macros().push_back(Macro(u"m", 1));
     for (bool all : {true, false}) {
-        EXPECT_TRUE(store_.ApplyProfileToKeyboard(all).downloaded);
-        const auto& call = keyboard_.downloads.back();
+        EXPECT_TRUE(m_store.ApplyProfileToKeyboard(all).downloaded);
+        const auto& call = m_keyboard.downloads.back();
         EXPECT_EQ(call.allProfiles, all);
-        EXPECT_EQ(call.layers, profile_.Record().layers);
-        EXPECT_EQ(call.macros, profile_.Macros());
-        const LiveProfile::Lock lock = profile_.LockSnapshot();
-        EXPECT_EQ(profile_.Snapshot().record, profile_.Record());
+        EXPECT_EQ(call.layers, m_profile.Record().layers);
+        EXPECT_EQ(call.macros, m_profile.Macros());
+        const LiveProfile::Lock lock = m_profile.LockSnapshot();
+        EXPECT_EQ(m_profile.Snapshot().record, m_profile.Record());
     }
 }
 
@@ -225,64 +225,64 @@ TEST_F(ProfileStoreTest, ApplyCopiesRecordAndMacrosIntoTheSnapshotAndDownloadsTh
 // in the store file and says so; the next arrival must not mirror the half-written keyboard over
 // it, and the next Apply sends all of it.
 TEST_F(ProfileStoreTest, AnInterruptedDownloadIsFinishedNotOverwritten) {
-    keyboard_.Hold(KeyboardLayers(), {});
-    ASSERT_TRUE(store_.ReloadProfileFromKeyboard(false));
+    m_keyboard.Hold(KeyboardLayers(), {});
+    ASSERT_TRUE(m_store.ReloadProfileFromKeyboard(false));
     {
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        profile_.Record().layers[0][KeyIndexFromScan(kScanC)] = SingleKey(kScanA);
-        profile_.Macros().push_back(Macro(u"kept", 1));
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        m_profile.Record().layers[0][KeyIndexFromScan(kScanC)] = SingleKey(kScanA);
+        m_profile.Macros().push_back(Macro(u"kept", 1));
     }
-    ASSERT_TRUE(store_.SaveProfileToStore());
-    keyboard_.attached = false; // unplugged during the download
-    EXPECT_FALSE(store_.ApplyProfileToKeyboard(false).downloaded);
-    EXPECT_TRUE(store_.DownloadPending());
+    ASSERT_TRUE(m_store.SaveProfileToStore());
+    m_keyboard.attached = false; // unplugged during the download
+    EXPECT_FALSE(m_store.ApplyProfileToKeyboard(false).downloaded);
+    EXPECT_TRUE(m_store.DownloadPending());
 
-    keyboard_.attached = true; // back, holding part of it at most
-    keyboard_.cache = -1;
-    EXPECT_TRUE(store_.ReloadProfileFromKeyboard(false));
-    EXPECT_TRUE(window_.modified); // Apply stays enabled until it is written
+    m_keyboard.attached = true; // back, holding part of it at most
+    m_keyboard.cache = -1;
+    EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(false));
+    EXPECT_TRUE(m_window.modified); // Apply stays enabled until it is written
     {
-        const LiveProfile::Lock lock = profile_.LockProfile();
-        EXPECT_EQ(profile_.Record().layers[0][KeyIndexFromScan(kScanC)], SingleKey(kScanA));
-        ASSERT_EQ(profile_.Macros().size(), 1u);
-        EXPECT_EQ(profile_.Macros()[0].name, u"kept");
+        const LiveProfile::Lock lock = m_profile.LockProfile();
+        EXPECT_EQ(m_profile.Record().layers[0][KeyIndexFromScan(kScanC)], SingleKey(kScanA));
+        ASSERT_EQ(m_profile.Macros().size(), 1u);
+        EXPECT_EQ(m_profile.Macros()[0].name, u"kept");
     }
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
-    EXPECT_TRUE(keyboard_.downloads.back().allProfiles); // everything, not only the active one
-    EXPECT_FALSE(store_.DownloadPending());
-    ASSERT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
-    EXPECT_FALSE(keyboard_.downloads.back().allProfiles); // finished: back to the active one
+    EXPECT_TRUE(m_store.ApplyProfileToKeyboard(false).downloaded);
+    EXPECT_TRUE(m_keyboard.downloads.back().allProfiles); // everything, not only the active one
+    EXPECT_FALSE(m_store.DownloadPending());
+    ASSERT_TRUE(m_store.ApplyProfileToKeyboard(false).downloaded);
+    EXPECT_FALSE(m_keyboard.downloads.back().allProfiles); // finished: back to the active one
 }
 
 // The outcome reported is the last key map write's, but a frame before it failed (part of the
 // macro image, say), so the keyboard holds part of the profile: the download stays pending until
 // one completes, or the next arrival would mirror the half-written keyboard over the user's work.
 TEST_F(ProfileStoreTest, ADownloadWithAFailedFrameStaysPendingThoughItsOutcomeIsASuccess) {
-    keyboard_.Hold(KeyboardLayers(), {});
-    ASSERT_TRUE(store_.ReloadProfileFromKeyboard(false));
-    ASSERT_TRUE(store_.SaveProfileToStore());
-    keyboard_.earlierFrameFails = true;
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
-    EXPECT_TRUE(store_.DownloadPending());
+    m_keyboard.Hold(KeyboardLayers(), {});
+    ASSERT_TRUE(m_store.ReloadProfileFromKeyboard(false));
+    ASSERT_TRUE(m_store.SaveProfileToStore());
+    m_keyboard.earlierFrameFails = true;
+    EXPECT_TRUE(m_store.ApplyProfileToKeyboard(false).downloaded);
+    EXPECT_TRUE(m_store.DownloadPending());
 
-    keyboard_.earlierFrameFails = false;
-    EXPECT_TRUE(store_.ApplyProfileToKeyboard(false).downloaded);
-    EXPECT_TRUE(keyboard_.downloads.back().allProfiles);
-    EXPECT_FALSE(store_.DownloadPending());
+    m_keyboard.earlierFrameFails = false;
+    EXPECT_TRUE(m_store.ApplyProfileToKeyboard(false).downloaded);
+    EXPECT_TRUE(m_keyboard.downloads.back().allProfiles);
+    EXPECT_FALSE(m_store.DownloadPending());
 }
 
 // Macros the keyboard's macro memory cannot hold are refused before anything is touched: the store
 // file keeps its bytes, no download is marked pending (it could never be finished) and no frame
 // goes out.
 TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWritten) {
-    keyboard_.Hold(KeyboardLayers(), {Macro(u"one", 1)});
-    ASSERT_TRUE(store_.ReloadProfileFromKeyboard(false));
-    const std::vector<uint8_t> storeBefore = test::ReadBytes(paths_.storeFile);
-    const ProfileRecord liveBefore = profile_.Record();
+    m_keyboard.Hold(KeyboardLayers(), {Macro(u"one", 1)});
+    ASSERT_TRUE(m_store.ReloadProfileFromKeyboard(false));
+    const std::vector<uint8_t> storeBefore = test::ReadBytes(m_paths.storeFile);
+    const ProfileRecord liveBefore = m_profile.Record();
     LiveProfile large;
     for (uint16_t id = 1; id <= 3; ++id)
         large.Macros().push_back(Macro(u"large", id));
-    const auto file = documents_ / "large.tvk";
+    const auto file = m_documents / "large.tvk";
     ASSERT_TRUE(SaveProfileFile(large, file));
     const std::u16string tooSmall(macro_text::kMacroMemoryTooSmall);
     const std::u16string importFailed(profile_text::kImportFailed);
@@ -297,41 +297,41 @@ TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        keyboard_.capacity = c.capacity;
-        window_.messages.clear();
-        EXPECT_EQ(ImportProfile(store_, file), ImportOutcome::Refused);
-        EXPECT_EQ(window_.messages, c.messages);
-        EXPECT_EQ(test::ReadBytes(paths_.storeFile), storeBefore);
-        EXPECT_FALSE(store_.DownloadPending());
-        EXPECT_TRUE(keyboard_.downloads.empty());
-        EXPECT_EQ(profile_.Record(), liveBefore);
+        m_keyboard.capacity = c.capacity;
+        m_window.messages.clear();
+        EXPECT_EQ(ImportProfile(m_store, file), ImportOutcome::Refused);
+        EXPECT_EQ(m_window.messages, c.messages);
+        EXPECT_EQ(test::ReadBytes(m_paths.storeFile), storeBefore);
+        EXPECT_FALSE(m_store.DownloadPending());
+        EXPECT_TRUE(m_keyboard.downloads.empty());
+        EXPECT_EQ(m_profile.Record(), liveBefore);
     }
 
     // The same macros edited into the live profile: its Apply is refused alike.
-    keyboard_.capacity = MacroImageSizes(large.Macros()).withoutNames - 1;
-    profile_.Macros() = large.Macros();
-    const ProfileStore::ApplyResult applied = store_.ApplyProfileToKeyboard(true);
+    m_keyboard.capacity = MacroImageSizes(large.Macros()).withoutNames - 1;
+    m_profile.Macros() = large.Macros();
+    const ProfileStore::ApplyResult applied = m_store.ApplyProfileToKeyboard(true);
     EXPECT_TRUE(applied.refused);
     EXPECT_FALSE(applied.downloaded);
     EXPECT_FALSE(applied.saved);
-    EXPECT_EQ(test::ReadBytes(paths_.storeFile), storeBefore);
-    EXPECT_FALSE(store_.DownloadPending());
-    EXPECT_TRUE(keyboard_.downloads.empty());
+    EXPECT_EQ(test::ReadBytes(m_paths.storeFile), storeBefore);
+    EXPECT_FALSE(m_store.DownloadPending());
+    EXPECT_TRUE(m_keyboard.downloads.empty());
 
-    keyboard_.capacity = MacroImageSizes(large.Macros()).withoutNames; // names left out: fits
-    EXPECT_EQ(ImportProfile(store_, file), ImportOutcome::Downloaded);
-    EXPECT_EQ(keyboard_.downloads.size(), 1u);
+    m_keyboard.capacity = MacroImageSizes(large.Macros()).withoutNames; // names left out: fits
+    EXPECT_EQ(ImportProfile(m_store, file), ImportOutcome::Downloaded);
+    EXPECT_EQ(m_keyboard.downloads.size(), 1u);
 }
 
 TEST_F(ProfileStoreTest, MenuCaptionFollowsTheActiveProfile) {
-    keyboard_.attached = false;
-    store_.BuildProfileMenu();
-    EXPECT_EQ(window_.caption, u"<默认情景模式>");
-    EXPECT_EQ(window_.tooltip, u"当前情景模式: <默认情景模式>");
+    m_keyboard.attached = false;
+    m_store.BuildProfileMenu();
+    EXPECT_EQ(m_window.caption, u"<默认情景模式>");
+    EXPECT_EQ(m_window.tooltip, u"当前情景模式: <默认情景模式>");
 
-    keyboard_.attached = true;
-    store_.BuildProfileMenu();
-    EXPECT_EQ(window_.caption, u"$Profile0");
+    m_keyboard.attached = true;
+    m_store.BuildProfileMenu();
+    EXPECT_EQ(m_window.caption, u"$Profile0");
 }
 
 } // namespace

@@ -12,11 +12,11 @@ class UserPreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(config_.Path().string()));
+                           QString::fromStdString(m_config.Path().string()));
     }
 
     std::filesystem::path StoreFile() const {
-        return config_ / kSettingsOrganisation / "tavrik.conf";
+        return m_config / kSettingsOrganisation / "tavrik.conf";
     }
 
     void Store(const QString& name, const QString& value) {
@@ -24,17 +24,17 @@ protected:
             .setValue(QStringLiteral("PROFILES/") + name, value);
     }
 
-    test::TempFolder config_;
-    UserPreferences preferences_{QStringLiteral("tavrik")};
+    test::TempFolder m_config;
+    UserPreferences m_preferences{QStringLiteral("tavrik")};
 };
 
 TEST_F(UserPreferencesTest, FlipToggledTwiceFromMissingStoresOneThenZero) {
-    EXPECT_FALSE(preferences_.Flip());
-    EXPECT_TRUE(preferences_.ToggleFlip());
-    EXPECT_EQ(preferences_.StoredValue(QStringLiteral("Flip")), QStringLiteral("1"));
-    EXPECT_TRUE(preferences_.Flip());
-    EXPECT_FALSE(preferences_.ToggleFlip());
-    EXPECT_EQ(preferences_.StoredValue(QStringLiteral("Flip")), QStringLiteral("0"));
+    EXPECT_FALSE(m_preferences.Flip());
+    EXPECT_TRUE(m_preferences.ToggleFlip());
+    EXPECT_EQ(m_preferences.StoredValue(QStringLiteral("Flip")), QStringLiteral("1"));
+    EXPECT_TRUE(m_preferences.Flip());
+    EXPECT_FALSE(m_preferences.ToggleFlip());
+    EXPECT_EQ(m_preferences.StoredValue(QStringLiteral("Flip")), QStringLiteral("0"));
     EXPECT_TRUE(std::filesystem::exists(StoreFile()));
 }
 
@@ -57,18 +57,18 @@ TEST_F(UserPreferencesTest, OddStoredValuesAreNormalised) {
     for (const auto& c : cases) {
         const QString name = QLatin1String(c.name);
         Store(name, QLatin1String(c.stored));
-        EXPECT_EQ((preferences_.*c.operation)(), c.result) << c.name << " " << c.stored;
-        EXPECT_EQ(preferences_.StoredValue(name), QLatin1String(c.storedAfter)) << c.name;
+        EXPECT_EQ((m_preferences.*c.operation)(), c.result) << c.name << " " << c.stored;
+        EXPECT_EQ(m_preferences.StoredValue(name), QLatin1String(c.storedAfter)) << c.name;
     }
 }
 
 TEST_F(UserPreferencesTest, ProfileListOfTwoThenOneRowLeavesTheSecondValue) {
-    preferences_.WriteProfileList({"/home/u/Documents/a.tvk", "/media/b.tvk"});
-    preferences_.WriteProfileList({"/home/u/Documents/c.tvk"});
-    EXPECT_EQ(preferences_.StoredValue(QStringLiteral("PROFILE00")), QStringLiteral("1"));
-    EXPECT_EQ(preferences_.StoredValue(QStringLiteral("PROFILE01")),
+    m_preferences.WriteProfileList({"/home/u/Documents/a.tvk", "/media/b.tvk"});
+    m_preferences.WriteProfileList({"/home/u/Documents/c.tvk"});
+    EXPECT_EQ(m_preferences.StoredValue(QStringLiteral("PROFILE00")), QStringLiteral("1"));
+    EXPECT_EQ(m_preferences.StoredValue(QStringLiteral("PROFILE01")),
               QStringLiteral("/home/u/Documents/c.tvk"));
-    EXPECT_EQ(preferences_.StoredValue(QStringLiteral("PROFILE02")),
+    EXPECT_EQ(m_preferences.StoredValue(QStringLiteral("PROFILE02")),
               QStringLiteral("/media/b.tvk"));
     EXPECT_EQ(ProfileListValueName(12), QStringLiteral("PROFILE12"));
 }

@@ -17,22 +17,22 @@ public:
     AnsweredKeyboard()
         : AnsweredKeyboard(std::make_unique<HookedKeyboard>()) {}
 
-    HookedKeyboard& Hooked() { return *hooked_; }
-    EmulatedHidBridge& Keyboard() { return hooked_->Keyboard(); }
+    HookedKeyboard& Hooked() { return *m_hooked; }
+    EmulatedHidBridge& Keyboard() { return m_hooked->Keyboard(); }
 
     int32_t RequestWriteOne(const UnitDescriptor& unit, std::span<const uint8_t> report,
                             uint32_t check) override {
         const int32_t written = ForwardingHidBridge::RequestWriteOne(unit, report, check);
-        hooked_->Keyboard().WaitDelivered();
+        m_hooked->Keyboard().WaitDelivered();
         return written;
     }
 
 private:
     explicit AnsweredKeyboard(std::unique_ptr<HookedKeyboard> hooked)
         : ForwardingHidBridge(static_cast<HidBridge&>(*hooked))
-        , hooked_(std::move(hooked)) {}
+        , m_hooked(std::move(hooked)) {}
 
-    std::unique_ptr<HookedKeyboard> hooked_;
+    std::unique_ptr<HookedKeyboard> m_hooked;
 };
 
 } // namespace tavrik::test

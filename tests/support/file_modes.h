@@ -14,13 +14,13 @@ namespace tavrik::test {
 class ScopedUmask {
 public:
     explicit ScopedUmask(mode_t mask)
-        : previous_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(previous_); }
+        : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
     ScopedUmask(const ScopedUmask&) = delete;
     ScopedUmask& operator=(const ScopedUmask&) = delete;
 
 private:
-    mode_t previous_;
+    mode_t m_previous;
 };
 
 // A mode as people write it ("0600"), so that a failed comparison reads at a glance.

@@ -24,16 +24,16 @@ public:
         : HookedKeyboard(std::make_unique<EmulatedHidBridge>(emu::FirmwareConfig{}, plugged),
                          notAccessible) {}
 
-    EmulatedHidBridge& Keyboard() { return keyboard_; }
+    EmulatedHidBridge& Keyboard() { return m_keyboard; }
 
     // Runs on the writing thread before every configuration frame is passed on.
     void BeforeFrame(Hook hook) {
-        std::lock_guard lock(mutex_);
-        hook_ = std::move(hook);
+        std::lock_guard lock(m_mutex);
+        m_hook = std::move(hook);
     }
     int FramesOf(uint8_t command) {
-        std::lock_guard lock(mutex_);
-        return framesOf_[command];
+        std::lock_guard lock(m_mutex);
+        return m_framesOf[command];
     }
 
     int32_t RequestWriteOne(const UnitDescriptor& unit, std::span<const uint8_t> report,
@@ -43,32 +43,32 @@ public:
             std::ranges::copy(report, frame.begin());
             Hook hook;
             {
-                std::lock_guard lock(mutex_);
-                ++framesOf_[frame[frame::kCommand]];
-                hook = hook_;
+                std::lock_guard lock(m_mutex);
+                ++m_framesOf[frame[frame::kCommand]];
+                hook = m_hook;
             }
             if (hook)
-                hook(frame, keyboard_);
+                hook(frame, m_keyboard);
         }
         return ForwardingHidBridge::RequestWriteOne(unit, report, check);
     }
-    bool KeyboardPresentButNotAccessible() const override { return notAccessible_.load(); }
+    bool KeyboardPresentButNotAccessible() const override { return m_notAccessible.load(); }
     // As when the udev rule is installed (false) or the keyboard is replugged without it.
-    void SetNotAccessible(bool notAccessible) { notAccessible_.store(notAccessible); }
+    void SetNotAccessible(bool notAccessible) { m_notAccessible.store(notAccessible); }
 
 private:
     HookedKeyboard(std::unique_ptr<EmulatedHidBridge> keyboard, bool notAccessible)
         : ForwardingHidBridge(*keyboard)
-        , keyboard_(*keyboard)
-        , owned_(std::move(keyboard))
-        , notAccessible_(notAccessible) {}
+        , m_keyboard(*keyboard)
+        , m_owned(std::move(keyboard))
+        , m_notAccessible(notAccessible) {}
 
-    EmulatedHidBridge& keyboard_;
-    std::unique_ptr<EmulatedHidBridge> owned_;
-    std::atomic<bool> notAccessible_;
-    std::mutex mutex_;
-    Hook hook_;
-    std::map<uint8_t, int> framesOf_;
+    EmulatedHidBridge& m_keyboard;
+    std::unique_ptr<EmulatedHidBridge> m_owned;
+    std::atomic<bool> m_notAccessible;
+    std::mutex m_mutex;
+    Hook m_hook;
+    std::map<uint8_t, int> m_framesOf;
 };
 
 } // namespace tavrik::test

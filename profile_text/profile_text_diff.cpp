@@ -1,6 +1,6 @@
-#include "names/profile_text_diff.h"
+#include "profile_text/profile_text_diff.h"
 
-#include "names/quoted_text.h"
+#include "profile_text/quoted_text.h"
 
 #include <algorithm>
 #include <map>
@@ -114,8 +114,8 @@ std::string Whole(const Unit& unit) {
 class Differences {
 public:
     Differences(bool beforeHasLighting, bool afterHasLighting)
-        : beforeHasLighting_(beforeHasLighting)
-        , afterHasLighting_(afterHasLighting) {}
+        : m_beforeHasLighting(beforeHasLighting)
+        , m_afterHasLighting(afterHasLighting) {}
 
     void Compare(const Unit& before, const Unit& after) {
         if (before.value != after.value)
@@ -124,24 +124,24 @@ public:
     }
 
     void OnlyBefore(const Unit& unit) {
-        if (const auto absent = AbsentValue(unit.key, afterHasLighting_))
+        if (const auto absent = AbsentValue(unit.key, m_afterHasLighting))
             Changed(unit.key, unit.value, *absent);
         else
-            lines_.push_back("- " + Whole(unit));
+            m_lines.push_back("- " + Whole(unit));
     }
 
     void OnlyAfter(const Unit& unit) {
-        if (const auto absent = AbsentValue(unit.key, beforeHasLighting_))
+        if (const auto absent = AbsentValue(unit.key, m_beforeHasLighting))
             Changed(unit.key, *absent, unit.value);
         else
-            lines_.push_back("+ " + Whole(unit));
+            m_lines.push_back("+ " + Whole(unit));
     }
 
-    std::vector<std::string> Lines() && { return std::move(lines_); }
+    std::vector<std::string> Lines() && { return std::move(m_lines); }
 
 private:
     void Changed(const std::string& key, const std::string& from, const std::string& to) {
-        lines_.push_back(key + ": " + from + " -> " + to);
+        m_lines.push_back(key + ": " + from + " -> " + to);
     }
 
     void CompareActions(const Unit& before, const Unit& after) {
@@ -149,17 +149,17 @@ private:
         for (size_t index = 0; index < count; ++index) {
             const std::string key = before.key + " action " + std::to_string(index + 1);
             if (index >= after.actions.size())
-                lines_.push_back(key + ": - " + before.actions[index]);
+                m_lines.push_back(key + ": - " + before.actions[index]);
             else if (index >= before.actions.size())
-                lines_.push_back(key + ": + " + after.actions[index]);
+                m_lines.push_back(key + ": + " + after.actions[index]);
             else if (before.actions[index] != after.actions[index])
                 Changed(key, before.actions[index], after.actions[index]);
         }
     }
 
-    bool beforeHasLighting_;
-    bool afterHasLighting_;
-    std::vector<std::string> lines_;
+    bool m_beforeHasLighting;
+    bool m_afterHasLighting;
+    std::vector<std::string> m_lines;
 };
 
 } // namespace

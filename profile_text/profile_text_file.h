@@ -2,8 +2,8 @@
 // A profile in a file of either kind, told apart by its first bytes: a profile file (".tvk")
 // begins with its header's magic, anything else is taken for a profile as text (profile_text.h).
 
-#include "names/profile_lighting.h"
 #include "profile/profile_file_format.h"
+#include "profile_text/profile_lighting.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "names/profile_text_file.h"
+#include "profile_text/profile_text_file.h"
 
 #include "files/file_replace.h"
-#include "names/profile_text.h"
 #include "profile/profile_header.h"
+#include "profile_text/profile_text.h"
 
 #include <string_view>
 

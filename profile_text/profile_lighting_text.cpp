@@ -1,12 +1,12 @@
-#include "names/profile_lighting_text.h"
+#include "profile_text/profile_lighting_text.h"
 
 #include "keys/key_table.h"
 #include "keys/text.h"
 #include "names/effect_names.h"
 #include "names/key_names.h"
 #include "names/lighting_option_names.h"
-#include "names/quoted_text.h"
 #include "profile/decimal_text.h"
+#include "profile_text/quoted_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -118,7 +118,7 @@ std::string LightingLines(const ProfileLighting& lighting) {
 }
 
 std::optional<std::string> LightingLineReader::Read(std::string_view rest) {
-    any_ = true;
+    m_any = true;
     const std::optional<LightingWords> split = SplitWords(rest);
     if (!split || split->words.empty())
         return "expected effect, brightness, speed, direction, option or key after lighting";
@@ -127,12 +127,12 @@ std::optional<std::string> LightingLineReader::Read(std::string_view rest) {
         return ReadKey(*split);
     const std::string field =
         words[0] == "option" && words.size() > 1 ? "option " + words[1] : words[0];
-    if (!seen_.insert(field).second)
+    if (!m_seen.insert(field).second)
         return "expected each lighting line once, found \"lighting " + field + "\" again";
     if (words[0] == "effect")
         return ReadEffect(words);
     if (words[0] == "brightness")
-        return ReadByte(words, "brightness", lighting_.brightness);
+        return ReadByte(words, "brightness", m_lighting.brightness);
     if (words[0] == "speed")
         return ReadSpeed(words);
     if (words[0] == "direction")
@@ -144,13 +144,13 @@ std::optional<std::string> LightingLineReader::Read(std::string_view rest) {
 }
 
 std::optional<std::string> LightingLineReader::Missing() const {
-    if (!any_)
+    if (!m_any)
         return std::nullopt;
     std::vector<std::string> wanted{"effect", "brightness", "speed", "direction"};
     for (const LightingOption option : kLightingOptions)
         wanted.push_back("option " + std::string(LightingOptionName(option)));
     for (const std::string& field : wanted)
-        if (!seen_.contains(field))
+        if (!m_seen.contains(field))
             return "expected a line \"lighting " + field + " ...\" in the lighting";
     return std::nullopt;
 }
@@ -160,30 +160,30 @@ std::optional<std::string> LightingLineReader::ReadEffect(const std::vector<std:
         return "expected lighting effect NAME|NUMBER";
     for (int effect = kFirstEffect; effect <= kLastEffect; ++effect)
         if (words[1] == EffectEnglishName(effect)) {
-            lighting_.effect = static_cast<uint8_t>(effect);
+            m_lighting.effect = static_cast<uint8_t>(effect);
             return std::nullopt;
         }
-    return ReadByte(words, "effect", lighting_.effect);
+    return ReadByte(words, "effect", m_lighting.effect);
 }
 
 std::optional<std::string> LightingLineReader::ReadSpeed(const std::vector<std::string>& words) {
     if (words.size() == 3 && words[1] == kRawWord)
-        return ReadByte({words[0], words[2]}, "speed", lighting_.speed);
+        return ReadByte({words[0], words[2]}, "speed", m_lighting.speed);
     const std::optional<unsigned> slider =
         words.size() == 2 ? ParseDecimal(words[1], kLevelMax) : std::nullopt;
     if (!slider)
         return "expected lighting speed 0..25 (the slider) or lighting speed raw 0..255";
-    lighting_.speed = SpeedFromSlider(static_cast<int>(*slider));
+    m_lighting.speed = SpeedFromSlider(static_cast<int>(*slider));
     return std::nullopt;
 }
 
 std::optional<std::string>
 LightingLineReader::ReadDirection(const std::vector<std::string>& words) {
     if (words.size() == 2 && (words[1] == "left" || words[1] == "right")) {
-        lighting_.direction = words[1] == "left" ? 0 : 1;
+        m_lighting.direction = words[1] == "left" ? 0 : 1;
         return std::nullopt;
     }
-    return ReadByte(words, "direction (left, right or a number)", lighting_.direction);
+    return ReadByte(words, "direction (left, right or a number)", m_lighting.direction);
 }
 
 std::optional<std::string> LightingLineReader::ReadOption(const std::vector<std::string>& words) {
@@ -192,7 +192,7 @@ std::optional<std::string> LightingLineReader::ReadOption(const std::vector<std:
     if (!option)
         return "expected lighting option trigger-mode|trigger-area|press-reaction|breathing VALUE";
     return ReadByte({"option " + words[1], words[2]}, "option value",
-                    lighting_.options[static_cast<size_t>(OptionSlot(*option))]);
+                    m_lighting.options[static_cast<size_t>(OptionSlot(*option))]);
 }
 
 std::optional<std::string> LightingLineReader::ReadKey(const LightingWords& split) {
@@ -214,10 +214,10 @@ std::optional<std::string> LightingLineReader::ReadKey(const LightingWords& spli
     }
     if (!position)
         return "expected a key with a light (a name in quotes, or pos:0..159), found " + words[1];
-    if (!keysSeen_.insert(*position).second)
+    if (!m_keysSeen.insert(*position).second)
         return "expected each key's colour once, found key position " + std::to_string(*position) +
                " again";
-    lighting_.colours.SetTriple(*position, *colour);
+    m_lighting.colours.SetTriple(*position, *colour);
     return std::nullopt;
 }
 

@@ -4,11 +4,11 @@
 #include "names/action_text.h"
 #include "names/function_names.h"
 #include "names/key_names.h"
-#include "names/profile_lighting_text.h"
-#include "names/profile_text.h"
-#include "names/profile_text_words.h"
-#include "names/quoted_text.h"
 #include "profile/text_packing.h"
+#include "profile_text/profile_lighting_text.h"
+#include "profile_text/profile_text.h"
+#include "profile_text/profile_text_words.h"
+#include "profile_text/quoted_text.h"
 
 #include <cstdio>
 

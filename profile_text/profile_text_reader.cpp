@@ -5,11 +5,11 @@
 #include "names/action_text.h"
 #include "names/function_names.h"
 #include "names/key_names.h"
-#include "names/profile_lighting_text.h"
-#include "names/profile_text.h"
-#include "names/profile_text_words.h"
-#include "names/quoted_text.h"
 #include "profile/text_packing.h"
+#include "profile_text/profile_lighting_text.h"
+#include "profile_text/profile_text.h"
+#include "profile_text/profile_text_words.h"
+#include "profile_text/quoted_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,15 +65,15 @@ bool IsEndLine(std::string_view line) {
 class LineTokens {
 public:
     explicit LineTokens(std::vector<Token> tokens)
-        : tokens_(std::move(tokens)) {}
+        : m_tokens(std::move(tokens)) {}
 
-    bool AtEnd() const { return next_ == tokens_.size(); }
-    const Token* Peek() const { return AtEnd() ? nullptr : &tokens_[next_]; }
+    bool AtEnd() const { return m_next == m_tokens.size(); }
+    const Token* Peek() const { return AtEnd() ? nullptr : &m_tokens[m_next]; }
 
     const Token& Take(std::string_view expected) {
         if (AtEnd())
             throw Fault{"expected " + std::string(expected) + " before the end of the line"};
-        return tokens_[next_++];
+        return m_tokens[m_next++];
     }
     std::string Word(std::string_view expected) {
         const Token& token = Take(expected);
@@ -97,12 +97,12 @@ public:
     }
     void ExpectEnd() {
         if (!AtEnd())
-            throw Fault{"expected the end of the line, found " + Shown(tokens_[next_])};
+            throw Fault{"expected the end of the line, found " + Shown(m_tokens[m_next])};
     }
 
 private:
-    std::vector<Token> tokens_;
-    size_t next_ = 0;
+    std::vector<Token> m_tokens;
+    size_t m_next = 0;
 };
 
 template <typename Value>
@@ -205,7 +205,7 @@ void ReadExtraFields(LineTokens& tokens, KeyFunctionEntry& entry,
 class ProfileTextReader {
 public:
     explicit ProfileTextReader(std::string_view text)
-        : rest_(text) {}
+        : m_rest(text) {}
 
     std::unique_ptr<ProfileContents> Read() {
         const std::optional<std::string_view> first = NextStatement();
@@ -214,25 +214,25 @@ public:
                         "\" as the first line"};
         while (const std::optional<std::string_view> line = NextStatement())
             ReadStatement(*line);
-        if (const std::optional<std::string> missing = lighting_.Missing())
+        if (const std::optional<std::string> missing = m_lighting.Missing())
             throw Fault{*missing};
-        return std::move(contents_);
+        return std::move(m_contents);
     }
 
     std::optional<ProfileLighting> Lighting() const {
-        return lighting_.Any() ? std::optional(lighting_.Lighting()) : std::nullopt;
+        return m_lighting.Any() ? std::optional(m_lighting.Lighting()) : std::nullopt;
     }
 
-    size_t LineNumber() const { return lineNumber_; }
+    size_t LineNumber() const { return m_lineNumber; }
 
 private:
     std::optional<std::string_view> NextLine() {
-        if (rest_.empty())
+        if (m_rest.empty())
             return std::nullopt;
-        ++lineNumber_;
-        const size_t end = rest_.find('\n');
-        const std::string_view line = rest_.substr(0, end);
-        rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
+        ++m_lineNumber;
+        const size_t end = m_rest.find('\n');
+        const std::string_view line = m_rest.substr(0, end);
+        m_rest = end == std::string_view::npos ? std::string_view{} : m_rest.substr(end + 1);
         return line;
     }
 
@@ -252,11 +252,11 @@ private:
         constexpr std::string_view kLighting = "lighting ";
         if (line.starts_with(kLighting)) {
             if (const std::optional<std::string> fault =
-                    lighting_.Read(line.substr(kLighting.size())))
+                    m_lighting.Read(line.substr(kLighting.size())))
                 throw Fault{*fault};
             return;
         }
-        if (lighting_.Any())
+        if (m_lighting.Any())
             throw Fault{"expected only lighting lines after the first lighting line"};
         LineTokens tokens(SplitLine(line));
         const std::string word = tokens.Word("identity, layer, macro or lighting");
@@ -279,7 +279,7 @@ private:
         for (size_t at = 0; at < record::kIdentitySize; ++at) {
             const char* digits = hex.data() + 2 * at;
             const auto [end, error] =
-                std::from_chars(digits, digits + 2, contents_->record.identity[at], 16);
+                std::from_chars(digits, digits + 2, m_contents->record.identity[at], 16);
             if (error != std::errc{} || end != digits + 2)
                 throw Fault{"expected hexadecimal digits, found \"" + hex + "\""};
         }
@@ -288,9 +288,9 @@ private:
     void ReadEntry(LineTokens& tokens) {
         const size_t layer = tokens.Number("the layer", kLayerCount - 1);
         const size_t number = layer * kLayerSlots + ReadSlot(tokens);
-        if (!entriesSeen_.insert(number).second)
+        if (!m_entriesSeen.insert(number).second)
             throw Fault{"expected each key once a layer, found this one again"};
-        KeyFunctionEntry& entry = contents_->record.Entry(number);
+        KeyFunctionEntry& entry = m_contents->record.Entry(number);
         const Token* typeToken = tokens.Peek();
         const bool raw = typeToken && !typeToken->quoted && typeToken->word == kRawWord;
         entry.type = ReadType(tokens);
@@ -298,11 +298,11 @@ private:
         ReadFunctionValue(tokens, entry, text, raw);
         ReadExtraFields(tokens, entry, text);
         if (text)
-            contents_->texts.Set(number, *text);
+            m_contents->texts.Set(number, *text);
     }
 
     void ReadMacro(LineTokens& tokens) {
-        if (contents_->macros.size() == kMaxMacros)
+        if (m_contents->macros.size() == kMaxMacros)
             throw Fault{"expected at most " + std::to_string(kMaxMacros) + " macros"};
         MacroRecord macro;
         macro.id = static_cast<uint16_t>(tokens.Number("the macro id", 0xFFFF));
@@ -316,7 +316,7 @@ private:
         macro.loopCount = static_cast<uint8_t>(tokens.Number("the loop count", 0xFF));
         ReadMacroFields(tokens, macro);
         macro.actions = ReadActions();
-        contents_->macros.push_back(std::move(macro));
+        m_contents->macros.push_back(std::move(macro));
     }
 
     static void ReadMacroFields(LineTokens& tokens, MacroRecord& macro) {
@@ -342,7 +342,7 @@ private:
 
     // The action lines up to "end", in the macro action format.
     std::vector<MacroAction> ReadActions() {
-        const size_t firstLine = lineNumber_ + 1;
+        const size_t firstLine = m_lineNumber + 1;
         std::string block;
         while (const std::optional<std::string_view> line = NextLine()) {
             if (IsEndLine(*line))
@@ -355,17 +355,17 @@ private:
     std::vector<MacroAction> ParsedActions(const std::string& block, size_t firstLine) {
         auto parsed = ParseActionText(block);
         if (auto* error = std::get_if<ActionTextError>(&parsed)) {
-            lineNumber_ = firstLine + error->line - 1;
+            m_lineNumber = firstLine + error->line - 1;
             throw Fault{"expected KEY down|up PAUSE_MS: " + error->message};
         }
         return std::get<std::vector<MacroAction>>(std::move(parsed));
     }
 
-    std::string_view rest_;
-    size_t lineNumber_ = 0;
-    std::unique_ptr<ProfileContents> contents_ = std::make_unique<ProfileContents>();
-    std::set<size_t> entriesSeen_;
-    LightingLineReader lighting_;
+    std::string_view m_rest;
+    size_t m_lineNumber = 0;
+    std::unique_ptr<ProfileContents> m_contents = std::make_unique<ProfileContents>();
+    std::set<size_t> m_entriesSeen;
+    LightingLineReader m_lighting;
 };
 
 } // namespace

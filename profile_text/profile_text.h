@@ -22,8 +22,8 @@
 // lighting; a text made from the keyboard ends with the keyboard's lighting
 // (profile_lighting_text.h). The format is described in docs/tavrikctl.md.
 
-#include "names/profile_lighting.h"
 #include "profile/profile_file_format.h"
+#include "profile_text/profile_lighting.h"
 
 #include <cstddef>
 #include <memory>

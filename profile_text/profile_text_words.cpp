@@ -1,8 +1,8 @@
-#include "names/profile_text_words.h"
+#include "profile_text/profile_text_words.h"
 
 #include "keys/text.h"
 #include "names/key_names.h"
-#include "names/quoted_text.h"
+#include "profile_text/quoted_text.h"
 
 namespace tavrik {
 

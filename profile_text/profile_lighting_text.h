@@ -13,7 +13,7 @@
 //
 // Every line but the keys must be there once.
 
-#include "names/profile_lighting.h"
+#include "profile_text/profile_lighting.h"
 
 #include <optional>
 #include <set>
@@ -39,8 +39,8 @@ public:
     // What is missing once the lines are read; nothing when the section is whole (or absent).
     std::optional<std::string> Missing() const;
 
-    bool Any() const { return any_; }
-    const ProfileLighting& Lighting() const { return lighting_; }
+    bool Any() const { return m_any; }
+    const ProfileLighting& Lighting() const { return m_lighting; }
 
 private:
     std::optional<std::string> ReadEffect(const std::vector<std::string>& words);
@@ -51,10 +51,10 @@ private:
     static std::optional<std::string> ReadByte(const std::vector<std::string>& words,
                                                std::string_view what, uint8_t& into);
 
-    ProfileLighting lighting_ = LitLighting();
-    bool any_ = false;
-    std::set<std::string, std::less<>> seen_;
-    std::set<KeyPosition> keysSeen_;
+    ProfileLighting m_lighting = LitLighting();
+    bool m_any = false;
+    std::set<std::string, std::less<>> m_seen;
+    std::set<KeyPosition> m_keysSeen;
 };
 
 } // namespace tavrik

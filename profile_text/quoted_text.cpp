@@ -1,4 +1,4 @@
-#include "names/quoted_text.h"
+#include "profile_text/quoted_text.h"
 
 #include "keys/text.h"
 

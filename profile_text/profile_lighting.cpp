@@ -1,4 +1,4 @@
-#include "names/profile_lighting.h"
+#include "profile_text/profile_lighting.h"
 
 namespace tavrik {
 
