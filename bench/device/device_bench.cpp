@@ -9,11 +9,15 @@
 #include "device/device_commands.h"
 #include "device/frame_exchange.h"
 #include "emulator/emulated_hid_bridge.h"
+#include "transport/backend_selection.h"
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,19 +58,83 @@ bool WriteKeyMapsAndMacros(DeviceCommands& commands, uint8_t& fill) {
     return ok && commands.WriteMacroMemory(macros) == DeviceResult::Done;
 }
 
-// The best of kRuns runs of `operation`; nothing when a run fails.
-std::optional<Run> Best(EmulatedHidBridge& keyboard, const std::function<bool()>& operation) {
+// The best of kRuns runs of `operation`, with the frames each sent as `framesSent` counts them;
+// nothing when a run fails.
+std::optional<Run> Best(const std::function<int()>& framesSent,
+                        const std::function<bool()>& operation) {
     Run best;
     for (int i = 0; i < kRuns; ++i) {
-        const int framesBefore = keyboard.FramesReceived();
+        const int framesBefore = framesSent();
         const auto start = Clock::now();
         if (!operation())
             return std::nullopt;
-        const Run run{keyboard.FramesReceived() - framesBefore, Clock::now() - start, true};
+        const Run run{framesSent() - framesBefore, Clock::now() - start, true};
         if (i == 0 || run.time < best.time)
             best = run;
     }
     return best;
+}
+
+// The keyboard's answers on the CTRL unit go to the exchange for as long as this lives.
+class AnswerDelivery {
+public:
+    AnswerDelivery(HidBridge& keyboard, FrameExchange& exchange)
+        : m_keyboard(keyboard)
+        , m_delivery([&exchange](const UnitNotification& n) {
+            if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
+                n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
+                exchange.DeliverAnswer(n.event.report, n.event.lengthOrCount);
+            return 1;
+        }) {
+        m_keyboard.RequestAsyncRead(
+            kCtrlUnit, &m_delivery, UnitTag::Ctrl,
+            ArgumentCheck(kCtrlUnit, &m_delivery, static_cast<uint32_t>(UnitTag::Ctrl), {}),
+            &m_readId);
+    }
+    ~AnswerDelivery() { m_keyboard.DeleteRequestFromUnitId(m_readId); }
+
+    AnswerDelivery(const AnswerDelivery&) = delete;
+    AnswerDelivery& operator=(const AnswerDelivery&) = delete;
+
+private:
+    HidBridge& m_keyboard;
+    const UnitCallback m_delivery;
+    uint32_t m_readId = 0;
+};
+
+// Reads the same frames from the keyboard `--device` names; `frames` is how many the read sends
+// (counted on the emulated keyboard, which answers the same commands with the same frames).
+std::optional<Run> ReadThrough(const DeviceChoice& choice, int frames) {
+    std::string error;
+    std::unique_ptr<HidBridge> keyboard = OpenBridge(choice, &error);
+    if (!keyboard) {
+        std::fprintf(stderr, "device_bench: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    FrameExchange exchange(*keyboard);
+    const AnswerDelivery delivery(*keyboard, exchange);
+    DeviceCommands commands(exchange);
+    int sent = 0;
+    return Best([&sent] { return sent; },
+                [&] {
+                    sent += frames;
+                    return ReadKeyMapsAndMacros(commands);
+                });
+}
+
+// The keyboard of `--device VALUE` (or `--device=VALUE`), if given; exits on a bad one.
+std::optional<DeviceChoice> DeviceArgument(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::optional<std::string_view> value = FindDeviceFlag(arguments);
+    if (!value)
+        return std::nullopt;
+    std::string error;
+    std::optional<DeviceChoice> choice = ParseDeviceChoice(*value, &error);
+    if (!choice) {
+        std::fprintf(stderr, "device_bench: %s\n", error.c_str());
+        std::exit(2);
+    }
+    return choice;
 }
 
 double FloorMs(int frames) {
@@ -75,30 +143,22 @@ double FloorMs(int frames) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::optional<DeviceChoice> device = DeviceArgument(argc, argv);
     EmulatedHidBridge keyboard;
     keyboard.SetReportInterval(kReportInterval);
     FrameExchange exchange(keyboard);
-    const UnitCallback delivery = [&exchange](const UnitNotification& n) {
-        if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
-            n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
-            exchange.DeliverAnswer(n.event.report, n.event.lengthOrCount);
-        return 1;
-    };
-    uint32_t readId = 0;
-    keyboard.RequestAsyncRead(
-        kCtrlUnit, &delivery, UnitTag::Ctrl,
-        ArgumentCheck(kCtrlUnit, &delivery, static_cast<uint32_t>(UnitTag::Ctrl), {}), &readId);
     DeviceCommands commands(exchange);
-
-    const std::optional<Run> read = Best(keyboard, [&] { return ReadKeyMapsAndMacros(commands); });
-    uint8_t fill = 0;
-    const std::optional<Run> written =
-        Best(keyboard, [&] { return WriteKeyMapsAndMacros(commands, fill); });
-    commands.CheckWrites(true);
-    const std::optional<Run> checked =
-        Best(keyboard, [&] { return WriteKeyMapsAndMacros(commands, fill); });
-    keyboard.DeleteRequestFromUnitId(readId);
+    const std::function<int()> framesReceived = [&keyboard] { return keyboard.FramesReceived(); };
+    std::optional<Run> read, written, checked;
+    {
+        const AnswerDelivery delivery(keyboard, exchange);
+        read = Best(framesReceived, [&] { return ReadKeyMapsAndMacros(commands); });
+        uint8_t fill = 0;
+        written = Best(framesReceived, [&] { return WriteKeyMapsAndMacros(commands, fill); });
+        commands.CheckWrites(true);
+        checked = Best(framesReceived, [&] { return WriteKeyMapsAndMacros(commands, fill); });
+    }
     keyboard.WaitDelivered();
     if (!read || !written || !checked) {
         std::fprintf(stderr, "device_bench: an exchange failed\n");
@@ -121,5 +181,16 @@ int main() {
                 written->frames, written->time.count(), checked->frames, checked->time.count());
     std::printf("read-back: %d frames, %.1f ms, floor %.1f ms, ratio %.3f (goal <= 1.10)\n",
                 addedFrames, addedMs, FloorMs(addedFrames), addedMs / FloorMs(addedFrames));
+    if (!device)
+        return 0;
+    const std::optional<Run> through = ReadThrough(*device, read->frames);
+    if (!through) {
+        std::fprintf(stderr, "device_bench: reading through --device failed\n");
+        return 1;
+    }
+    std::printf("read through --device: frames %d, time %.1f ms (best of %d), %.3f of the "
+                "emulated keyboard's time in the process\n",
+                through->frames, through->time.count(), kRuns,
+                through->time.count() / read->time.count());
     return 0;
 }
