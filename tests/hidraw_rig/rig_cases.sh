@@ -4,7 +4,7 @@
 # the results are checked where they land, in the emulated keyboard (`tavrik-emu ctl
 # "$TAVRIK_RIG_SOCKET" dump|tap|typed`).
 #
-#   rig_cases.sh CASE      (info, remap, macro, restore, watch, events, doctor, doctor-denied,
+#   rig_cases.sh CASE      (info, remap, macro, restore, parallel, watch, events, doctor, doctor-denied,
 #                           doctor-uaccess, separate)
 set -uo pipefail
 
@@ -15,7 +15,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 
-readonly Q_POSITION=18 F1_POSITION=16
+readonly Q_POSITION=18 A_POSITION=19 F1_POSITION=16
 
 fail() {
     echo "FAILED: $*" >&2
@@ -88,6 +88,23 @@ case_restore() {
     [ "$(ctl dump keymap0 && ctl dump keymap2)" = "$keymaps" ] || fail "restored key maps differ"
     [ "$(typed_after_tap "$Q_POSITION")" = $'0007 001a down\n0007 001a up' ] ||
         fail "Q after the restore"
+}
+
+# Two programs write the same key map at once through the same node: each takes its turn (a lock
+# on the node), and neither writes over the other's key.
+case_parallel() {
+    local round
+    for round in 1 2 3; do
+        hid remap Q key:W >"$work/q.out" 2>&1 &
+        local first=$!
+        hid remap A key:B >"$work/a.out" 2>&1 || fail "remap A (round $round): $(cat "$work/a.out")"
+        wait "$first" || fail "remap Q (round $round): $(cat "$work/q.out")"
+        [ "$(typed_after_tap "$Q_POSITION")" = $'0007 001a down\n0007 001a up' ] ||
+            fail "round $round: Q does not type W"
+        [ "$(typed_after_tap "$A_POSITION")" = $'0007 0005 down\n0007 0005 up' ] ||
+            fail "round $round: A does not type B"
+        hid remap Q key:Q && hid remap A key:A || fail "round $round: remaps back"
+    done
 }
 
 # Unplugs and plugs again, once per call: the watch sees the keyboard leave and come back.
