@@ -16,8 +16,9 @@ packages=(
   trayer xdotool x11-utils imagemagick
   # the same on a StatusNotifier tray: a session bus and xfce4-panel's status tray as the host
   dbus-daemon libglib2.0-bin xfce4-panel
-  # the same as a Wayland client: Qt's Wayland platform and weston's headless compositor
-  qt6-wayland weston
+  # the same as a Wayland client: Qt's Wayland platform and weston's headless compositor, with
+  # Xwayland for X programs in a Wayland session
+  qt6-wayland weston xwayland
   # the start-up benchmark reads the X window tree itself
   libx11-dev
   # the hidraw rig: the keyboard's hidraw nodes served with FUSE, setpriv for a user without root

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop program as a native Wayland client, under weston's headless
-# back end (which draws into memory; its screenshooter reads the pictures back).
+# back end (which draws into memory; its screenshooter reads the pictures back). With
+# TAVRIK_E2E_XWAYLAND=1 (xwayland_e2e.sh) the program is an X client of weston's Xwayland
+# instead, as X programs run in a Wayland session.
 #
 #   wayland_e2e.sh TAVRIK TAVRIK_EMU [--screenshots DIR]
 #
@@ -10,7 +12,8 @@
 # start shows the message that no keyboard is attached (a dialog); /Kill ends the program. What
 # is on the screen is told apart by comparing pictures of it with the empty desktop.
 #
-# Exit status: 0 passed, 1 failed, 77 skipped (weston or Qt's Wayland platform not installed).
+# Exit status: 0 passed, 1 failed, 77 skipped (weston, Xwayland or Qt's Wayland platform not
+# installed).
 set -uo pipefail
 
 source "$(dirname "$0")/e2e_session.sh"
@@ -18,7 +21,9 @@ source "$(dirname "$0")/e2e_session.sh"
 parse_arguments "TAVRIK TAVRIK_EMU [--screenshots DIR]" 2 "$@"
 tavrik=${programs[0]} emu=${programs[1]}
 
+xwayland=${TAVRIK_E2E_XWAYLAND:-0}
 require_tools weston weston-screenshooter
+[ "$xwayland" = 0 ] || require_tools Xwayland
 need_tools compare convert
 if ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null; then
     echo "SKIPPED: Qt's Wayland platform is not installed (scripts/setup.sh installs qt6-wayland)"
@@ -26,8 +31,14 @@ if ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/
 fi
 
 make_private_session wayland
-export QT_QPA_PLATFORM=wayland
 export WAYLAND_DISPLAY=wayland-tavrik-e2e
+if [ "$xwayland" = 0 ]; then
+    export QT_QPA_PLATFORM=wayland
+    platform=wayland
+else
+    export QT_QPA_PLATFORM=xcb
+    platform=xwayland
+fi
 sock="$work/run/keyboard.sock"
 # weston's own panel, with its clock, is left out of every comparison.
 readonly weston_panel_height=32
@@ -79,9 +90,18 @@ shoot() {
 # --- 1. compositor and keyboard --------------------------------------------------------------
 
 step "1. weston's headless back end as the compositor"
+weston_options=()
+[ "$xwayland" = 0 ] || weston_options=(--xwayland)
 start weston weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --use-pixman \
-    --width="$screen_width" --height="$screen_height" --idle-time=0 --debug
+    --width="$screen_width" --height="$screen_height" --idle-time=0 --debug "${weston_options[@]}"
 weston_pid=$last_pid
+if [ "$xwayland" != 0 ]; then
+    # weston chooses a free display and starts Xwayland on the first X client.
+    x_display_chosen() { grep -o 'xserver listening on display :[0-9]*' "$work/weston.err"; }
+    wait_for 30 "weston to listen for X clients" x_display_chosen
+    export DISPLAY=":$(x_display_chosen | head -n 1 | tr -dc '0-9')"
+    note "Xwayland on $DISPLAY"
+fi
 # The desktop is drawn once weston's shell has painted its patterned background and a second
 # picture shows the same.
 desktop_drawn() {
@@ -99,13 +119,13 @@ wait_for 20 "the emulated keyboard to answer" emu_ctl dump settings
 
 # --- 2. the program ----------------------------------------------------------------------------
 
-step "2. tavrik --device emu:SOCK on Wayland opens its window: no notification area runs"
+step "2. tavrik --device emu:SOCK on $platform opens its window: no notification area runs"
 start tavrik "$tavrik" --device "emu:$sock"
 tavrik_pid=$last_pid
 wait_for 60 'the main window (${last_changed:-no} pixels changed)' screen_shows window
-shoot wayland-main-window
+shoot "$platform-main-window"
 grep -qi "could not\|failed to load" "$work/tavrik.err" &&
-    fail "the Wayland platform did not start cleanly: $(head -n 3 "$work/tavrik.err")"
+    fail "the $platform platform did not start cleanly: $(head -n 3 "$work/tavrik.err")"
 
 step "2b. a second start hands over to the first and exits 0"
 timeout 60 "$tavrik" --device "emu:$sock" >"$work/second.log" 2>&1
@@ -121,7 +141,7 @@ step "3b. a second start without a keyboard: a dialog says that no keyboard is a
 timeout 60 "$tavrik" --device "emu:$sock" >"$work/third.log" 2>&1 ||
     fail "the start without a keyboard ended with $?: $(cat "$work/third.log")"
 wait_for 30 'the message box (${last_changed:-no} pixels changed)' screen_shows dialog
-shoot wayland-no-keyboard-message
+shoot "$platform-no-keyboard-message"
 emu_ctl plug >/dev/null || fail "tavrik-emu ctl plug failed"
 
 step "4. tavrik /Kill ends the program with exit code 0"
