@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/process_state.h"
 #include "app/single_instance.h"
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 #include "gui/keyboard_editor.h"
 #include "gui/message_boxes.h"
 #include "profile/settings_file.h"

@@ -1,6 +1,6 @@
 #include "app/tray_icon.h"
 
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 
 #include <cstdio>
 

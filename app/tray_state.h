@@ -2,7 +2,7 @@
 // Which icon the notification area shows: 128 without a keyboard, 141 with one, 142 while the
 // keyboard plays a macro. SetTrayState decides; the tray icon only shows the result.
 
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 
 #include <optional>
 

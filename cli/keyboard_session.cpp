@@ -68,15 +68,13 @@ std::unique_ptr<KeyboardSession> KeyboardSession::Start(std::unique_ptr<HidBridg
 KeyboardSession::KeyboardSession(std::unique_ptr<HidBridge> bridge, Console& console,
                                  std::unique_ptr<SessionDocuments> documents)
     : m_documents(std::move(documents))
-    , m_bridge(std::make_unique<FrameWatch>(std::move(bridge)))
-    , m_window(console)
-    // The report rate and the lighting edit mode are panel preferences; the command line has
-    // no panel.
-    , m_stack(std::make_unique<KeyboardStack>(*m_bridge, m_window, m_window,
+    , m_prompts(console)
+    // No view: the command line shows no key buttons. The report rate and the lighting edit
+    // mode are panel preferences; the command line has no panel.
+    , m_stack(std::make_unique<KeyboardStack>(std::move(bridge), m_events, m_prompts, nullptr,
                                               StoragePathsIn(m_documents->Folder()),
                                               [] { return LightingPreferences{}; })) {
-    m_bridge->FollowWriteChecks(m_stack->Commands());
-    m_window.SetReload([this] { m_stack->ReloadFromKeyboard(); });
+    m_events.SetReload([this] { m_stack->ReloadFromKeyboard(); });
 }
 
 KeyboardSession::~KeyboardSession() {

@@ -1,9 +1,9 @@
 #pragma once
-// Everything a command needs to talk to the keyboard: the chosen transport behind a FrameWatch,
-// and on it the same stack of core objects the desktop program uses, reporting to the console
-// instead of a window. Opening a session waits until the keyboards attached at start have been
-// read: their live profile mirrored and their lighting state read, exactly as the desktop program
-// does it when a keyboard arrives. A demo session keeps its files in a private temporary folder.
+// Everything a command needs to talk to the keyboard: the same stack of core objects the desktop
+// program uses, on the chosen transport, reporting to the console instead of a window. Opening a
+// session waits until the keyboards attached at start have been read: their live profile mirrored
+// and their lighting state read, exactly as the desktop program does it when a keyboard arrives. A
+// demo session keeps its files in a private temporary folder.
 //
 // A session has the keyboard's turn from before that first read until it ends (or until
 // ReleaseTurn): no other program talks to the keyboard in between, so a command's read, change,
@@ -11,8 +11,8 @@
 // after a second.
 
 #include "cli/console.h"
-#include "cli/console_window.h"
-#include "session/frame_watch.h"
+#include "cli/console_events.h"
+#include "cli/console_prompts.h"
 #include "session/keyboard_stack.h"
 #include "session/session_documents.h"
 #include "transport/backend_selection.h"
@@ -47,16 +47,16 @@ public:
     void ReleaseTurn() { m_turn.Release(); }
 
     int KeyboardCount() { return m_stack->KeyboardCount(); }
-    bool KeyboardNotAccessible() const { return m_bridge->KeyboardPresentButNotAccessible(); }
+    bool KeyboardNotAccessible() { return Watch().KeyboardPresentButNotAccessible(); }
     bool ProfileMirrorsKeyboard() const { return m_stack->ProfileMirrorsKeyboard(); }
 
-    FrameWatch& Watch() { return *m_bridge; }
+    FrameWatch& Watch() { return m_stack->Watch(); }
     DeviceCommands& Commands() { return m_stack->Commands(); }
     KeyboardFacts& Facts() { return m_stack->Facts(); }
     LiveProfile& Profile() { return m_stack->Profile(); }
     ProfileStore& Store() { return m_stack->Store(); }
     ReadRecordingKeyboard& Keyboard() { return m_stack->Keyboard(); }
-    ConsoleWindow& Window() { return m_window; }
+    ConsoleEvents& Events() { return m_events; }
     KeyboardStack& Stack() { return *m_stack; }
 
     template <typename Fn>
@@ -70,8 +70,8 @@ private:
                     std::unique_ptr<SessionDocuments> documents);
 
     std::unique_ptr<SessionDocuments> m_documents;
-    std::unique_ptr<FrameWatch> m_bridge;
-    ConsoleWindow m_window;
+    ConsoleEvents m_events;
+    ConsolePrompts m_prompts;
     std::unique_ptr<KeyboardStack> m_stack;
     KeyboardTurn::Hold m_turn; // given back before the device link stops
 };

@@ -3,6 +3,7 @@
 // main window's Apply apply them.
 #include "assign/assignment_apply.h"
 #include "cli/commands.h"
+#include "cli/console_prompts.h"
 #include "cli/keyboard_session.h"
 #include "cli/macro_reference.h"
 #include "cli/macro_report.h"
@@ -17,22 +18,6 @@
 namespace tavrik::cli {
 
 namespace {
-
-// The editor's messages go to standard error; its questions get the answer the command line
-// gave in advance (--force), since nobody is there to be asked.
-class CommandPrompts final : public MacroPrompts {
-public:
-    CommandPrompts(Console& console, bool agree)
-        : m_console(console)
-        , m_agree(agree) {}
-
-    void Inform(std::u16string_view text) override { m_console.SystemMessage(text); }
-    bool Ask(std::u16string_view) override { return m_agree; }
-
-private:
-    Console& m_console;
-    bool m_agree;
-};
 
 struct Edit {
     MacroEditor& editor;
@@ -259,7 +244,7 @@ ExitStatus RunMacro(KeyboardSession& session, const Output& output, const MacroR
         MacroNameCounter names;
         // Replacing the actions is what the user asked for; deleting a macro that keys play
         // needs --force.
-        CommandPrompts prompts(output.console, request.force || request.verb == MacroVerb::Actions);
+        ConsolePrompts prompts(output.console, request.force || request.verb == MacroVerb::Actions);
         const KeyFunctionLayers& layers = profile.Record().layers;
         MacroEditor editor(profile.Macros(), names, prompts, [&](const MacroRecord& macro) {
             return CanDeleteMacro(macro, layers, prompts);

@@ -108,7 +108,7 @@ ExitStatus RunWatch(KeyboardSession& session, const Output& output, const WatchR
         return output.Fail(ExitStatus::DeviceError, "cannot wait for the keyboard's events");
     if (session.KeyboardNotAccessible())
         RequireKeyboard(session, output); // says so and how to allow it, then waits all the same
-    session.Window().SetEventSink([&queue](const KeyboardEvent& event) { queue.Push(event); });
+    session.Events().SetEventHandler([&queue](const KeyboardEvent& event) { queue.Push(event); });
     int printed = 0;
     bool stop = false;
     while (!stop) {
@@ -128,7 +128,7 @@ ExitStatus RunWatch(KeyboardSession& session, const Output& output, const WatchR
             }
         }
     }
-    session.Window().SetEventSink({});
+    session.Events().SetEventHandler({});
     return ExitStatus::Done;
 }
 

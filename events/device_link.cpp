@@ -2,12 +2,13 @@
 
 namespace tavrik {
 
-DeviceLink::DeviceLink(HidBridge& bridge, KeyboardFacts& facts, MainWindowPort& window)
+DeviceLink::DeviceLink(HidBridge& bridge, KeyboardFacts& facts, KeyboardEventSink& events,
+                       UserPrompts& prompts)
     : m_bridge(bridge)
     , m_exchange(bridge)
     , m_commands(m_exchange)
-    , m_presence(m_commands, facts, window)
-    , m_listener(bridge, m_exchange, m_indicator, window,
+    , m_presence(m_commands, facts, events, prompts)
+    , m_listener(bridge, m_exchange, m_indicator, events,
                  [this](int32_t count) { HandOverCount(count); }) {
     // Another program wrote to the keyboard between this one's turns: what this one believes
     // the keyboard holds, and which hardware profile is active, may no longer be so.

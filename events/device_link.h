@@ -11,8 +11,9 @@
 #include "device/keyboard_facts.h"
 #include "events/g_key_indicator_state.h"
 #include "events/input_listener.h"
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 #include "events/presence_monitor.h"
+#include "events/user_prompts.h"
 
 #include <mutex>
 
@@ -20,7 +21,10 @@ namespace tavrik {
 
 class DeviceLink {
 public:
-    DeviceLink(HidBridge& bridge, KeyboardFacts& facts, MainWindowPort& window);
+    // The keyboard's events go to `events`, the presence monitor's messages to `prompts`; both
+    // outlive the link.
+    DeviceLink(HidBridge& bridge, KeyboardFacts& facts, KeyboardEventSink& events,
+               UserPrompts& prompts);
     // Stops the presence monitor while the listener still delivers the answers its running
     // handler may be waiting for, then cancels the standing reads.
     ~DeviceLink();

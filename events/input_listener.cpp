@@ -16,16 +16,16 @@ uint32_t TagValue(UnitTag tag) {
 } // namespace
 
 InputListener::InputListener(HidBridge& bridge, FrameExchange& exchange,
-                             GKeyIndicatorState& indicator, MainWindowPort& window,
+                             GKeyIndicatorState& indicator, KeyboardEventSink& events,
                              CountSink countChanged)
     : m_bridge(bridge)
     , m_exchange(exchange)
     , m_indicator(indicator)
-    , m_window(window)
+    , m_events(events)
     , m_countChanged(std::move(countChanged))
     , m_callback(
           [this](const UnitNotification& notification) { return OnNotification(notification); })
-    , m_macroPlay(window) {}
+    , m_macroPlay(events) {}
 
 InputListener::~InputListener() {
     m_bridge.DeleteRequestFromUnitId(m_consRequestId);
@@ -77,7 +77,7 @@ void InputListener::OnConsumerReport(const UnitEvent& event) {
         ToggleBank();
         break;
     case ConsumerEventCode::LightingChanged:
-        m_window.RequestLightingReread();
+        m_events.RequestLightingReread();
         break;
     case ConsumerEventCode::MacroStarted:
         m_macroPlay.MacroStarted();
@@ -95,8 +95,8 @@ void InputListener::ToggleBank() {
     // The indicator is only a display; a refused write changes nothing the program relies on.
     m_bridge.RequestStatusWrite(kLedUnit, &m_callback, UnitTag::Led, status, check,
                                 &m_ledRequestId);
-    m_window.RefreshGKeyMarks();
-    m_window.SetBankLook(m_indicator.BankB());
+    m_events.RefreshGKeyMarks();
+    m_events.SetBankLook(m_indicator.BankB());
 }
 
 } // namespace tavrik

@@ -2,15 +2,15 @@
 // The one callback through which the transport reports everything the keyboard sends and every
 // change of the attached count: configuration answers go to the waiting exchange, count changes
 // to the presence monitor, and the keyboard's own events (bank switched, lighting changed, macro
-// started or stopped) to the window.
+// started or stopped) to the event sink.
 //
 // Everything the keyboard sends is untrusted: unknown kinds, tags and codes, and reports shorter
 // than the fields read, are ignored; nothing is read past a report's stated length.
 
 #include "device/hid_bridge.h"
 #include "events/g_key_indicator_state.h"
+#include "events/keyboard_event_sink.h"
 #include "events/macro_play_indicator.h"
-#include "events/main_window_port.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ public:
     using CountSink = std::function<void(int32_t count)>;
 
     InputListener(HidBridge& bridge, FrameExchange& exchange, GKeyIndicatorState& indicator,
-                  MainWindowPort& window, CountSink countChanged);
+                  KeyboardEventSink& events, CountSink countChanged);
     // Cancels the standing requests, CONS first so that no bank toggle runs afterwards. The
     // transport waits for a callback in progress when a request is deleted, so the listener
     // can go once this returns.
@@ -55,7 +55,7 @@ private:
     HidBridge& m_bridge;
     FrameExchange& m_exchange;
     GKeyIndicatorState& m_indicator;
-    MainWindowPort& m_window;
+    KeyboardEventSink& m_events;
     CountSink m_countChanged;
     UnitCallback m_callback;
     uint32_t m_consRequestId = 0;

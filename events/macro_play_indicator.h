@@ -4,15 +4,15 @@
 // the icon changes run on a worker of their own, one after the other in the order the events
 // came, so the icon of the later event is the one left showing.
 
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 #include "events/serial_worker.h"
 
 namespace tavrik {
 
 class MacroPlayIndicator {
 public:
-    explicit MacroPlayIndicator(MainWindowPort& window)
-        : m_window(window) {}
+    explicit MacroPlayIndicator(KeyboardEventSink& events)
+        : m_events(events) {}
 
     // Never blocks.
     void MacroStarted() { Show(kTrayMacroPlaying); }
@@ -23,10 +23,10 @@ public:
 
 private:
     void Show(int mode) {
-        m_worker.Post([this, mode](std::stop_token) { m_window.SetTrayState(mode, 0); });
+        m_worker.Post([this, mode](std::stop_token) { m_events.SetTrayState(mode, 0); });
     }
 
-    MainWindowPort& m_window;
+    KeyboardEventSink& m_events;
     SerialWorker m_worker; // last: stopped before the members its jobs use go away
 };
 

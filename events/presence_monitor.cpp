@@ -17,10 +17,11 @@ constexpr std::chrono::milliseconds kReadyPollInterval{50};
 } // namespace
 
 PresenceMonitor::PresenceMonitor(DeviceCommands& commands, KeyboardFacts& facts,
-                                 MainWindowPort& window)
+                                 KeyboardEventSink& events, UserPrompts& prompts)
     : m_commands(commands)
     , m_facts(facts)
-    , m_window(window) {}
+    , m_events(events)
+    , m_prompts(prompts) {}
 
 void PresenceMonitor::OnCountChanged(int32_t count) {
     ++m_pendingCounts;
@@ -32,7 +33,7 @@ void PresenceMonitor::OnCountChanged(int32_t count) {
 
 void PresenceMonitor::HandleCount(int32_t count, std::stop_token stop) {
     if (count == m_keyboardCount.load()) {
-        m_window.RecheckKeyboardAccess();
+        m_events.RecheckKeyboardAccess();
         return;
     }
     if (count == 0) {
@@ -40,27 +41,27 @@ void PresenceMonitor::HandleCount(int32_t count, std::stop_token stop) {
         // start, a click on the icon) finds no keyboard instead of showing the window again.
         m_keyboardCount.store(0);
         m_facts.ForgetActiveProfile();
-        m_window.Hide();
+        m_events.Hide();
     } else {
         ReadArrivedKeyboard();
-        m_window.ReloadFromKeyboard();
+        m_events.ReloadFromKeyboard();
     }
     if (!WaitUntilWindowReady(stop))
         return;
-    m_window.SetTrayState(kTrayDevice, count != 0 ? kIconKeyboardAttached : kIconNoKeyboard);
+    m_events.SetTrayState(kTrayDevice, count != 0 ? kIconKeyboardAttached : kIconNoKeyboard);
     m_keyboardCount.store(count);
 }
 
 void PresenceMonitor::ReadArrivedKeyboard() {
     ReadAttachedKeyboard(m_commands, m_facts,
-                         [this](std::u16string_view message) { m_window.ShowMessage(message); });
+                         [this](std::u16string_view message) { m_prompts.ShowMessage(message); });
 }
 
 bool PresenceMonitor::WaitUntilWindowReady(std::stop_token stop) {
     std::mutex mutex;
     std::condition_variable_any stopped;
     std::unique_lock lock(mutex);
-    while (!m_window.IsReady()) {
+    while (!m_events.IsReady()) {
         // Nothing notifies this variable: the wait ends after the interval or on a stop request.
         stopped.wait_for(lock, stop, kReadyPollInterval, [] { return false; });
         if (stop.stop_requested())

@@ -12,8 +12,9 @@
 // thread outliving the objects it uses. Posting never blocks, so neither the transport's
 // callback thread nor the window's thread ever waits for a handler.
 
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 #include "events/serial_worker.h"
+#include "events/user_prompts.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,7 +27,8 @@ class KeyboardFacts;
 
 class PresenceMonitor {
 public:
-    PresenceMonitor(DeviceCommands& commands, KeyboardFacts& facts, MainWindowPort& window);
+    PresenceMonitor(DeviceCommands& commands, KeyboardFacts& facts, KeyboardEventSink& events,
+                    UserPrompts& prompts);
     ~PresenceMonitor() { Stop(); }
 
     PresenceMonitor(const PresenceMonitor&) = delete;
@@ -44,7 +46,7 @@ public:
     void WaitUntilHandled() { m_worker.WaitUntilIdle(); }
 
     // Drops the counts not yet handled and waits for the one in progress, which gives up a wait
-    // for the window's readiness at once. Not from a window call of this monitor.
+    // for the window's readiness at once. Not from a call this monitor made to its event sink.
     void Stop() { m_worker.Stop(); }
 
 private:
@@ -54,7 +56,8 @@ private:
 
     DeviceCommands& m_commands;
     KeyboardFacts& m_facts;
-    MainWindowPort& m_window;
+    KeyboardEventSink& m_events;
+    UserPrompts& m_prompts;
     std::atomic<int32_t> m_keyboardCount{0};
     std::atomic<int> m_pendingCounts{0};
     SerialWorker m_worker; // last: stopped before the members its jobs use go away

@@ -90,12 +90,12 @@ KeyboardEditor::KeyboardEditor(std::unique_ptr<HidBridge> transport, StoragePath
                                QObject* parent)
     : QObject(parent)
     , m_dialogs(std::move(dialogs))
-    , m_watch(std::make_unique<FrameWatch>(std::move(transport)))
-    , m_stack(std::make_unique<KeyboardStack>(*m_watch, *this, *this, std::move(storage),
-                                              std::move(preferences)))
+    , m_stack(std::make_unique<KeyboardStack>(std::move(transport), *this, *this, this,
+                                              std::move(storage), std::move(preferences)))
     , m_switcher(std::make_unique<ProfileSwitcher>(m_stack->Store(), m_manager))
     , m_worker(std::make_unique<SerialWorker>()) {
-    m_watch->FollowWriteChecks(m_stack->Commands());
+    // The profile operations run on the keyboard worker, and so does this Apply.
+    m_stack->Store().SetEditsApplier([this] { Apply(); });
 }
 
 KeyboardEditor::~KeyboardEditor() {
@@ -132,7 +132,7 @@ void KeyboardEditor::FollowOtherProgramsJob() {
         m_followedForeignWrites = m_stack->Turn().ForeignWrites();
         if (!turn || !m_stack->KeyboardChangedElsewhere())
             return;
-        if (!m_modified) {
+        if (!IsModified()) {
             m_stack->ReloadFromKeyboard();
             PublishKeyboardState();
             return;
@@ -172,7 +172,7 @@ int KeyboardEditor::KeyboardCount() const {
 }
 
 bool KeyboardEditor::KeyboardNotAccessible() const {
-    return m_watch->KeyboardPresentButNotAccessible();
+    return m_stack->Watch().KeyboardPresentButNotAccessible();
 }
 
 bool KeyboardEditor::BankB() const {
@@ -238,11 +238,11 @@ void KeyboardEditor::PostLightingChange(std::function<DeviceResult(LightingModel
     Post([this, change = std::move(change), done = std::move(done)]() mutable {
         // Only the change's own exchanges are named: the model reads the lighting again after a
         // failure, and those reads come after the failure is taken.
-        m_watch->Reset();
+        m_stack->Watch().Reset();
         std::u16string failure;
         m_stack->WithLighting([&](LightingModel& lighting) {
             lighting.Change(change, [&](DeviceResult result) {
-                failure = LightingFailureMessage(result, m_watch->FailedExchanges());
+                failure = LightingFailureMessage(result, m_stack->Watch().FailedExchanges());
             });
         });
         RunOnWindowThread(
@@ -281,7 +281,7 @@ void KeyboardEditor::PostProfileManagerApply(ProfileListChoice choice,
 
 bool KeyboardEditor::ApplyProfileManagerChoice(const ProfileListChoice& choice) {
     // The user is asked before the keyboard is held: other programs go on meanwhile.
-    if (!AskToSaveWindowEdits(*this))
+    if (!AskToSaveEdits(m_stack->Store()))
         return false;
     const KeyboardTurn::Hold turn = m_stack->Turn().Take();
     if (!turn) {
@@ -334,7 +334,7 @@ void KeyboardEditor::RefreshGKeyMarks() {
     // download holding it waits for answers that this very thread delivers.
     Post([this] {
         const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
-        RefreshKeyDescriptions();
+        KeyDescriptionsChanged();
     });
 }
 
@@ -367,7 +367,7 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
 
 void KeyboardEditor::ImportJob(const std::filesystem::path& path) {
     emit busyChanged(true);
-    m_watch->Reset();
+    m_stack->Watch().Reset();
     // A frame may fail before the last key map, which alone decides the outcome: whatever failed
     // is said, and Apply stays enabled to write all three profiles again.
     LiveProfile& profile = m_stack->Profile();
@@ -440,7 +440,7 @@ void KeyboardEditor::AssignJob(size_t slot, const AssignmentChoice& choice,
 void KeyboardEditor::Apply() {
     emit busyChanged(true);
     // What the keyboard now holds is no longer pending; carrying the edits over has shown that.
-    if (m_modified && !ApplyChanges()) {
+    if (IsModified() && !ApplyChanges()) {
         const LiveProfile::Lock lock = m_stack->Profile().LockProfile();
         DescribeKeys();
     }
@@ -449,7 +449,7 @@ void KeyboardEditor::Apply() {
 
 bool KeyboardEditor::ApplyChanges() {
     const bool allProfiles = m_allProfilesPending.exchange(false);
-    m_watch->Reset();
+    m_stack->Watch().Reset();
     const KeyboardStack::ApplyOutcome applied = m_stack->ApplyToKeyboard(allProfiles);
     bool exchangesFailed = false;
     if (applied.turn != TurnOutcome::Taken)
@@ -468,10 +468,11 @@ bool KeyboardEditor::ApplyChanges() {
 }
 
 bool KeyboardEditor::ReportFailedDownload(bool succeeded) {
-    const std::vector<FailedExchange> failed = m_watch->FailedExchanges();
+    FrameWatch& watch = m_stack->Watch();
+    const std::vector<FailedExchange> failed = watch.FailedExchanges();
     if (failed.empty() && succeeded)
         return false;
-    ShowMessage(DownloadFailureMessage(failed, m_watch->Changes()));
+    ShowMessage(DownloadFailureMessage(failed, watch.Changes()));
     return true;
 }
 
@@ -485,12 +486,7 @@ bool KeyboardEditor::AskYesNo(std::u16string_view question) {
     return m_gate.Call<bool>([this, text] { return m_dialogs.question(text); }).value_or(false);
 }
 
-void KeyboardEditor::EnableApply(bool on) {
-    m_modified = on;
-    emit applyEnabledChanged(on);
-}
-
-void KeyboardEditor::RefreshKeyDescriptions() {
+void KeyboardEditor::KeyDescriptionsChanged() {
     DescribeKeys();
 }
 
@@ -510,7 +506,8 @@ PendingChanges KeyboardEditor::DescribeKeys() {
     return pending;
 }
 
-void KeyboardEditor::ShowProfileCaption(std::u16string_view caption, std::u16string_view tooltip) {
+void KeyboardEditor::ProfileCaptionChanged(std::u16string_view caption,
+                                           std::u16string_view tooltip) {
     emit profileCaptionChanged(QStringView(caption).toString(), QStringView(tooltip).toString());
 }
 

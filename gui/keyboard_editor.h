@@ -4,11 +4,12 @@
 // the store file runs here, one job after the other on one keyboard worker, so the window keeps
 // repainting while a download runs.
 //
-// It is what the core sees as the main window (MainWindowPort for the device link's events,
-// ProfileWindow for the profile operations). What the window must show comes back as queued
-// signals, computed on the thread that changed it, under the lock it already holds. Questions
-// and messages for the user are blocking calls into the window's thread through a gate that
-// closing opens for good, so closing never waits for a worker that waits for the window.
+// It is what the core reports to: the keyboard's events (KeyboardEventSink), the user's prompts
+// (UserPrompts) and the profile's changes (ProfileView). What the window must show comes back as
+// queued signals, computed on the thread that changed it, under the lock it already holds; the
+// Apply button follows the store's modified state. Questions and messages for the user are
+// blocking calls into the window's thread through a gate that closing opens for good, so closing
+// never waits for a worker that waits for the window.
 //
 // Locks: the window's thread never takes the profile lock (a worker that holds it may be
 // waiting for an answer from the window). Edits of the live profile are posted here.
@@ -32,7 +33,6 @@
 #include "profile/profile_manager_apply.h"
 #include "profile/profile_manager_model.h"
 #include "profile/profile_switcher.h"
-#include "session/frame_watch.h"
 #include "session/keyboard_stack.h"
 
 #include <QList>
@@ -73,7 +73,10 @@ struct AssignmentStart {
     std::shared_ptr<const KeyFunctionLayers> layers{};
 };
 
-class KeyboardEditor : public QObject, public MainWindowPort, public ProfileWindow {
+class KeyboardEditor : public QObject,
+                       public KeyboardEventSink,
+                       public UserPrompts,
+                       public ProfileView {
     Q_OBJECT
 public:
     // Run on the window's thread, modal.
@@ -102,7 +105,10 @@ public:
     bool KeyboardArriving() const;
     bool BankB() const;
     KeyboardStack& Stack() { return *m_stack; }
-    FrameWatch& Watch() { return *m_watch; }
+    // Unsaved edits exist (the store's state, which the Apply button follows). Any thread.
+    bool IsModified() const { return m_stack->Store().IsModified(); }
+    // From the keyboard worker, or from the window's thread while no job runs (tests).
+    void EnableApply(bool on) { m_stack->Store().SetModified(on); }
 
     // The window's commands, run on the keyboard worker in the order posted.
     void PostApply();
@@ -154,26 +160,28 @@ public:
     // tests that must not block the window's thread).
     void PostAfterQueuedJobs(std::function<void()> then) { Post(std::move(then)); }
 
-    // MainWindowPort.
+    // KeyboardEventSink; each member's thread is written there.
     void ReloadFromKeyboard() override;
     void Hide() override { emit hideRequested(); }
     bool IsReady() const override { return m_ready.load(); }
     void SetTrayState(int mode, int iconId) override { emit trayStateRequested(mode, iconId); }
     void RecheckKeyboardAccess() override { emit keyboardAccessRecheckRequested(); }
+    // Posts the redraw to the keyboard worker: the transport's callback thread that calls it
+    // must not wait for the profile lock.
     void RefreshGKeyMarks() override;
     void SetBankLook(bool bankB) override { emit bankLookChanged(bankB); }
     void RequestLightingReread() override { emit lightingRereadRequested(); }
-    // Both interfaces.
-    void ShowMessage(std::u16string_view text) override;
 
-    // ProfileWindow.
+    // UserPrompts: from the keyboard worker or the presence worker, blocking until the window's
+    // thread has shown the message or has the answer.
+    void ShowMessage(std::u16string_view text) override;
     bool AskYesNo(std::u16string_view question) override;
-    bool IsModified() const override { return m_modified.load(); }
-    void EnableApply(bool on) override;
-    void Apply() override;
-    void RefreshKeyDescriptions() override;
-    void ShowProfileCaption(std::u16string_view caption, std::u16string_view tooltip) override;
-    bool IsAssignmentDialogOpen() const override { return m_assignmentOpen.load(); }
+
+    // ProfileView: from the keyboard worker.
+    void KeyDescriptionsChanged() override;
+    void ProfileCaptionChanged(std::u16string_view caption, std::u16string_view tooltip) override;
+    void ModifiedChanged(bool modified) override { emit applyEnabledChanged(modified); }
+    bool IsKeyAssignmentOpen() const override { return m_assignmentOpen.load(); }
 
 signals:
     void keyButtonsDescribed(const QList<tavrik::KeyButtonLook>& looks);
@@ -201,6 +209,9 @@ signals:
     void historyMoved();
 
 private:
+    // The program's Apply, on the keyboard worker: the edits written, what failed told, and the
+    // store no longer modified once everything was written.
+    void Apply();
     void Post(std::function<void()> job);
     void RunOnWorkerAndWait(std::function<void()> job);
     void ReloadJob();
@@ -248,14 +259,12 @@ private:
 
     UserDialogs m_dialogs;
     GuiThreadGate m_gate;
-    std::unique_ptr<FrameWatch> m_watch;
     std::unique_ptr<KeyboardStack> m_stack;
     ProfileManagerModel m_manager;
     std::unique_ptr<ProfileSwitcher> m_switcher;
     ProfileHistory m_history; // the keyboard worker's alone
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_started{false};
-    std::atomic<bool> m_modified{false};
     std::atomic<bool> m_assignmentOpen{false};
     std::atomic<bool> m_allProfilesPending{false};
     std::atomic<bool> m_followQueued{false};

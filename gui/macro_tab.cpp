@@ -40,14 +40,14 @@ QLabel* Caption(QWidget& dialog, const QString& text) {
 
 // The model's messages and questions as the program's message boxes over the dialog. A message
 // may come in the middle of a cell edit: it does not wait to be read.
-class MacroTab::Prompts final : public MacroPrompts {
+class MacroTab::Prompts final : public UserPrompts {
 public:
     explicit Prompts(QWidget& owner)
         : m_owner(owner) {}
-    void Inform(std::u16string_view text) override {
+    void ShowMessage(std::u16string_view text) override {
         ShowProgramMessageLater(&m_owner, QStringView(text).toString());
     }
-    bool Ask(std::u16string_view question) override {
+    bool AskYesNo(std::u16string_view question) override {
         return AskProgramQuestion(&m_owner, QStringView(question).toString());
     }
 

@@ -4,6 +4,7 @@
 // before the dialog applies (see assign/assignment_apply.h). The widgets only bind to this.
 
 #include "assign/key_function_entry.h"
+#include "events/user_prompts.h"
 #include "keys/key_table.h"
 #include "macro_record/macro_record.h"
 
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace tavrik {
-
-// Messages and Yes/No questions (No being the default answer) shown to the user.
-class MacroPrompts {
-public:
-    virtual ~MacroPrompts() = default;
-    virtual void Inform(std::u16string_view text) = 0;
-    virtual bool Ask(std::u16string_view question) = 0;
-};
 
 // Numbers the default names of new macros; starts at 0 with the program, never reset, kept
 // across openings of the dialog.
@@ -48,7 +41,7 @@ bool IsMacroReferenced(const KeyFunctionLayers& layers, uint16_t id);
 // A macro created since the last Apply may always go; one that keys play is deleted only when
 // the user agrees. Keys that pointed to it become Default at the next Apply.
 bool CanDeleteMacro(const MacroRecord& record, const KeyFunctionLayers& layers,
-                    MacroPrompts& prompts);
+                    UserPrompts& prompts);
 
 enum class RowMove { ToTop, Up, Down, ToBottom };
 
@@ -59,7 +52,7 @@ public:
 
     // The records are copies of the live macro array; none of them counts as new.
     MacroEditor(std::vector<MacroRecord> liveMacros, MacroNameCounter& nameCounter,
-                MacroPrompts& prompts, DeleteCheck canDelete);
+                UserPrompts& prompts, DeleteCheck canDelete);
 
     std::span<const MacroRecord> Records() const { return m_records; }
     // For the dialog's Apply, which clears the new flags of the dialog's copies.
@@ -126,7 +119,7 @@ private:
 
     std::vector<MacroRecord> m_records;
     MacroNameCounter& m_nameCounter;
-    MacroPrompts& m_prompts;
+    UserPrompts& m_prompts;
     DeleteCheck m_canDelete;
     std::optional<size_t> m_current;
     std::vector<MacroAction> m_rows;

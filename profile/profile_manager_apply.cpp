@@ -22,22 +22,22 @@ bool SelectRowProfile(ProfileStore& store, size_t row) {
                              std::u16string(profile_text::kProfileNotSelectedAfter);
     if (row >= kHardwareProfileCount)
         message += profile_text::kOnlyThreeProfiles;
-    store.Window().ShowMessage(message);
+    store.Prompts().ShowMessage(message);
     return false;
 }
 
 } // namespace
 
-bool AskToSaveWindowEdits(ProfileWindow& window) {
-    if (!window.IsModified() || !window.AskYesNo(profile_text::kSaveProfileQuestion))
+bool AskToSaveEdits(ProfileStore& store) {
+    if (!store.IsModified() || !store.Prompts().AskYesNo(profile_text::kSaveProfileQuestion))
         return true;
-    window.Apply();
-    return !window.IsModified();
+    store.ApplyEdits();
+    return !store.IsModified();
 }
 
 bool ApplyProfileList(ProfileStore& store, const ProfileListChoice& choice,
                       const UserPreferences& preferences) {
-    return AskToSaveWindowEdits(store.Window()) && ApplyProfileChoice(store, choice, preferences);
+    return AskToSaveEdits(store) && ApplyProfileChoice(store, choice, preferences);
 }
 
 bool ApplyProfileChoice(ProfileStore& store, const ProfileListChoice& choice,
@@ -47,7 +47,7 @@ bool ApplyProfileChoice(ProfileStore& store, const ProfileListChoice& choice,
     preferences.WriteProfileList(choice.rowPaths);
     store.ReloadProfileFromKeyboard(false);
     store.BuildProfileMenu();
-    store.Window().EnableApply(false);
+    store.SetModified(false);
     return true;
 }
 

@@ -19,20 +19,20 @@ struct ProfileListChoice {
     std::optional<size_t> checkedRow;            // the first checked row, if any
 };
 
-// The main window's unsaved edits are first applied when the user says so (the question of a
+// The unsaved edits of the live profile are first applied when the user says so (the question of a
 // profile switch): the reload that ends an Apply would otherwise drop them unasked. When they
 // cannot be written, or the keyboard refuses the checked row's index (a fourth row asks for a
 // profile it does not have), the user is told and nothing else changes: no list is stored, the
-// live profile and the main window's modified state stay as they are. True when the edits (if
+// live profile and its modified state stay as they are. True when the edits (if
 // any were to be applied) were written, the selection (if any) was taken and the rest was done.
 bool ApplyProfileList(ProfileStore& store, const ProfileListChoice& choice,
                       const UserPreferences& preferences);
 
 // The two halves of ApplyProfileList, for a caller that must not hold the keyboard while the
-// user is asked. Unsaved edits of the main window are applied when the user says so; otherwise
-// the reload at the end of Apply drops them. False when they were to be applied and could not
-// be (the window has said why and is still modified).
-bool AskToSaveWindowEdits(ProfileWindow& window);
+// user is asked. Unsaved edits are applied (ProfileStore::ApplyEdits) when the user says so;
+// otherwise the reload at the end of Apply drops them. False when they were to be applied and
+// could not be (the user has been told why and the store is still modified).
+bool AskToSaveEdits(ProfileStore& store);
 // The rest: the checked row's profile selected, the list stored, the live profile read again.
 bool ApplyProfileChoice(ProfileStore& store, const ProfileListChoice& choice,
                         const UserPreferences& preferences);

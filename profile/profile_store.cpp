@@ -23,14 +23,31 @@ bool HoldsBytes(const FileRead& held, std::span<const uint8_t> bytes) {
     return held.status == FileReadStatus::Read && std::ranges::equal(held.bytes, bytes);
 }
 
+// For a store without a view: shows nothing.
+ProfileView& NoView() {
+    static ProfileView none;
+    return none;
+}
+
 } // namespace
 
 ProfileStore::ProfileStore(LiveProfile& profile, StoragePaths paths, ProfileKeyboard& keyboard,
-                           ProfileWindow& window)
+                           UserPrompts& prompts, ProfileView* view)
     : m_profile(profile)
     , m_paths(std::move(paths))
     , m_keyboard(keyboard)
-    , m_window(window) {}
+    , m_prompts(prompts)
+    , m_view(view != nullptr ? view : &NoView()) {}
+
+void ProfileStore::SetModified(bool modified) {
+    m_modified = modified;
+    m_view->ModifiedChanged(modified);
+}
+
+void ProfileStore::ApplyEdits() {
+    if (m_applier)
+        m_applier();
+}
 
 bool ProfileStore::SaveProfileToStore(std::string* writeError) {
     std::error_code error;
@@ -98,7 +115,7 @@ bool ProfileStore::KeyboardCanHold(std::span<const MacroRecord> macros) {
         return false;
     if (MacroImageSizes(macros).withoutNames <= *capacity)
         return true;
-    m_window.ShowMessage(macro_text::kMacroMemoryTooSmall);
+    m_prompts.ShowMessage(macro_text::kMacroMemoryTooSmall);
     return false;
 }
 
@@ -144,7 +161,7 @@ bool ProfileStore::DownloadLiveProfile(bool allProfiles) {
     try {
         downloaded = m_keyboard.Download(
             {snapshot.record.layers, snapshot.macros}, allProfiles,
-            [this](std::u16string_view message) { m_window.ShowMessage(message); });
+            [this](std::u16string_view message) { m_prompts.ShowMessage(message); });
     } catch (const std::bad_alloc&) {
         downloaded = {};
     }
@@ -162,7 +179,7 @@ bool ProfileStore::LoadPendingProfile() {
         m_profile.CreateDefaultProfile();
         return false;
     }
-    m_window.RefreshKeyDescriptions();
+    m_view->KeyDescriptionsChanged();
     return true;
 }
 
@@ -172,7 +189,7 @@ bool ProfileStore::ReloadProfileFromKeyboard(bool keepModified) {
     if (DownloadPending()) {
         m_keyboard.GetActiveProfileIndex();
         if (LoadPendingProfile()) {
-            m_window.EnableApply(true);
+            SetModified(true);
             return true;
         }
         // No profile to finish with: the keyboard is mirrored as usual.
@@ -191,16 +208,16 @@ bool ProfileStore::ReloadProfileFromKeyboard(bool keepModified) {
             m_profile.Install(std::move(*mirrored)); // what the store file now holds
         else
             m_profile.CreateDefaultProfile();
-        m_window.RefreshKeyDescriptions();
+        m_view->KeyDescriptionsChanged();
     }
     if (!keepModified)
-        m_window.EnableApply(false);
+        SetModified(false);
     return true;
 }
 
 void ProfileStore::BuildProfileMenu() {
     const ProfileMenu menu = tavrik::BuildProfileMenu(m_keyboard.GetActiveProfileIndex(), m_paths);
-    m_window.ShowProfileCaption(menu.caption, menu.tooltip);
+    m_view->ProfileCaptionChanged(menu.caption, menu.tooltip);
 }
 
 } // namespace tavrik

@@ -1,15 +1,19 @@
 #pragma once
 // The live profile in step with the keyboard: the store file "$Profile0" mirrors every layer of
 // the keyboard, the live profile is rebuilt from it whenever a keyboard is attached, and the
-// applied snapshot is what was last downloaded. Runs on the user-interface thread.
+// applied snapshot is what was last downloaded. It also knows whether the live profile holds
+// edits not yet applied, and how the program applies them. Runs on the thread of the profile
+// operations (the desktop program's keyboard worker, the command line's own thread).
 
+#include "events/user_prompts.h"
 #include "profile/live_profile.h"
 #include "profile/profile_keyboard.h"
-#include "profile/profile_window.h"
+#include "profile/profile_view.h"
 #include "profile/storage_paths.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,13 +21,33 @@ namespace tavrik {
 
 class ProfileStore {
 public:
+    // Messages and questions go to `prompts`; what changed is told to `view`, when there is one.
+    // Both outlive the store.
     ProfileStore(LiveProfile& profile, StoragePaths paths, ProfileKeyboard& keyboard,
-                 ProfileWindow& window);
+                 UserPrompts& prompts, ProfileView* view = nullptr);
 
     LiveProfile& Profile() { return m_profile; }
     const StoragePaths& Paths() const { return m_paths; }
     ProfileKeyboard& Keyboard() { return m_keyboard; }
-    ProfileWindow& Window() { return m_window; }
+    UserPrompts& Prompts() { return m_prompts; }
+    ProfileView& View() { return *m_view; }
+
+    // Unsaved edits exist: the live profile holds what the next Apply writes. Never in a program
+    // without an applier (below): it writes every change at once, so nothing is left to apply.
+    // Any thread.
+    bool IsModified() const { return m_applier && m_modified.load(); }
+    // Records whether unsaved edits exist and tells the view (ModifiedChanged), every time.
+    void SetModified(bool modified);
+
+    // How the program applies the unsaved edits, as its Apply command does (taking the
+    // keyboard's turn, saving the store file, downloading, telling the user what failed, and
+    // clearing the modified state once everything was written). Set once, before any profile
+    // operation runs; a program that writes every change at once (the command line) sets none.
+    void SetEditsApplier(std::function<void()> applier) { m_applier = std::move(applier); }
+    // Runs the program's Apply for the profile operations (a hardware profile switch the user
+    // let save first); returns when it has finished. IsModified tells afterwards whether
+    // anything is still unwritten.
+    void ApplyEdits();
 
     // Saves the live profile into the store file, but only when that file exists: it is only
     // ever created from the keyboard. A failed write gives its reason in `writeError` (if given).
@@ -67,9 +91,9 @@ public:
 
     // Mirrors the keyboard into the store file and loads the live profile from it; when the
     // keyboard cannot be read, the live profile becomes a default record without macros or
-    // texts. The key buttons are redrawn; unless keepModified the window is no longer modified.
-    // While a download is pending the keyboard is not mirrored: the live profile is loaded from
-    // the store file and the window stays modified, so that the next Apply finishes the download.
+    // texts. The view is told the key descriptions changed; unless keepModified no unsaved edits
+    // remain. While a download is pending the keyboard is not mirrored: the live profile is loaded
+    // from the store file and counts as modified, so that the next Apply finishes the download.
     bool ReloadProfileFromKeyboard(bool keepModified);
 
     // Whether the last reload mirrored the keyboard into the store file and loaded the live
@@ -92,7 +116,10 @@ private:
     LiveProfile& m_profile;
     StoragePaths m_paths;
     ProfileKeyboard& m_keyboard;
-    ProfileWindow& m_window;
+    UserPrompts& m_prompts;
+    ProfileView* m_view;
+    std::function<void()> m_applier;
+    std::atomic<bool> m_modified{false};
     std::atomic<bool> m_readFromKeyboard{false};
 };
 

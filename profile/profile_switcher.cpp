@@ -13,16 +13,16 @@ ProfileSwitcher::ProfileSwitcher(ProfileStore& store, ProfileManagerModel& manag
 bool ProfileSwitcher::SwitchProfile(int n) {
     if (n >= static_cast<int>(kHardwareProfileCount))
         n = 0;
-    ProfileWindow& window = m_store.Window();
-    if (window.IsAssignmentDialogOpen()) {
-        window.ShowMessage(profile_text::kCloseEditorFirst);
+    UserPrompts& prompts = m_store.Prompts();
+    if (m_store.View().IsKeyAssignmentOpen()) {
+        prompts.ShowMessage(profile_text::kCloseEditorFirst);
         return false;
     }
-    if (m_manager.IsModified() || window.IsModified()) {
+    if (m_manager.IsModified() || m_store.IsModified()) {
         if (!m_asking) {
             m_asking = true;
-            if (window.AskYesNo(profile_text::kSaveProfileQuestion))
-                window.Apply();
+            if (prompts.AskYesNo(profile_text::kSaveProfileQuestion))
+                m_store.ApplyEdits();
             else
                 DiscardEdits();
         }
@@ -40,11 +40,11 @@ bool ProfileSwitcher::SwitchProfile(int n) {
 
 void ProfileSwitcher::FinishProfileSwitch() {
     const LiveProfile::Lock lock = m_store.Profile().LockProfile();
-    m_store.Window().RefreshKeyDescriptions();
+    m_store.View().KeyDescriptionsChanged();
 }
 
 void ProfileSwitcher::DiscardEdits() {
-    m_store.Window().EnableApply(false);
+    m_store.SetModified(false);
     if (m_store.Keyboard().CachedActiveProfileIndex() == -1)
         return;
     LiveProfile& profile = m_store.Profile();

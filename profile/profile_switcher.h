@@ -13,10 +13,10 @@ public:
     ProfileSwitcher(ProfileStore& store, ProfileManagerModel& manager);
 
     // Selects hardware profile n (3 and above select 0; a negative n selects nothing). Refused
-    // with a message while the key assignment dialog is open. With unsaved edits in the main
-    // window or the profile manager, asks whether to save them: Yes runs the main window's
-    // Apply, No reloads the last mirror of the keyboard. Not asked again by a switch that
-    // happens while the question is on screen.
+    // with a message while a key's assignment is being edited. With unsaved edits of the live
+    // profile or in the profile manager, asks whether to save them: Yes runs the program's
+    // Apply (ProfileStore::ApplyEdits), No reloads the last mirror of the keyboard. Not asked again
+    // by a switch that happens while the question is on screen.
     bool SwitchProfile(int n);
 
     // Redraws the key buttons from the layer now active.

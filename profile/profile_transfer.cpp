@@ -7,34 +7,33 @@
 namespace tavrik {
 
 ImportOutcome ImportProfile(ProfileStore& store, const std::filesystem::path& path) {
-    ProfileWindow& window = store.Window();
-    const auto showMessage = [&window](std::u16string_view message) {
-        window.ShowMessage(message);
+    UserPrompts& prompts = store.Prompts();
+    const auto showMessage = [&prompts](std::u16string_view message) {
+        prompts.ShowMessage(message);
     };
     std::unique_ptr<ProfileContents> contents;
     if (ValidateProfileFile(path, showMessage) == ProfileFileCheck::Acceptable)
         contents = ReadProfileContents(path);
     if (!contents) {
-        window.ShowMessage(profile_text::kImportFailed);
+        prompts.ShowMessage(profile_text::kImportFailed);
         return ImportOutcome::Refused;
     }
     return ImportProfileContents(store, std::move(*contents));
 }
 
 ImportOutcome ImportProfileContents(ProfileStore& store, ProfileContents&& contents) {
-    ProfileWindow& window = store.Window();
     ProfileStore::ApplyResult applied;
     {
         const LiveProfile::Lock lock = store.Profile().LockProfile();
         applied = store.ApplyProfileToKeyboard(std::move(contents), true);
         if (!applied.refused)
-            window.RefreshKeyDescriptions();
+            store.View().KeyDescriptionsChanged();
     }
     if (applied.refused) {
-        window.ShowMessage(profile_text::kImportFailed);
+        store.Prompts().ShowMessage(profile_text::kImportFailed);
         return ImportOutcome::Refused;
     }
-    window.EnableApply(false);
+    store.SetModified(false);
     return applied.downloaded ? ImportOutcome::Downloaded : ImportOutcome::Imported;
 }
 

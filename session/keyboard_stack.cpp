@@ -5,13 +5,18 @@
 
 namespace tavrik {
 
-KeyboardStack::KeyboardStack(HidBridge& bridge, MainWindowPort& port, ProfileWindow& window,
-                             StoragePaths storage, LightingPreferencesSource preferences)
-    : m_link(std::make_unique<DeviceLink>(bridge, m_facts, port))
+KeyboardStack::KeyboardStack(std::unique_ptr<HidBridge> transport, KeyboardEventSink& events,
+                             UserPrompts& prompts, ProfileView* view, StoragePaths storage,
+                             LightingPreferencesSource preferences)
+    : m_watch(std::make_unique<FrameWatch>(std::move(transport)))
+    , m_link(std::make_unique<DeviceLink>(*m_watch, m_facts, events, prompts))
     , m_deviceKeyboard(std::make_unique<DeviceProfileKeyboard>(m_link->Commands(), m_facts))
     , m_keyboard(std::make_unique<ReadRecordingKeyboard>(*m_deviceKeyboard))
-    , m_store(std::make_unique<ProfileStore>(m_profile, std::move(storage), *m_keyboard, window))
-    , m_lighting(std::make_unique<LightingModel>(m_link->Commands(), std::move(preferences))) {}
+    , m_store(
+          std::make_unique<ProfileStore>(m_profile, std::move(storage), *m_keyboard, prompts, view))
+    , m_lighting(std::make_unique<LightingModel>(m_link->Commands(), std::move(preferences))) {
+    m_watch->FollowWriteChecks(m_link->Commands());
+}
 
 KeyboardStack::~KeyboardStack() {
     StopLink();
@@ -75,7 +80,7 @@ bool KeyboardStack::RebaseOnKeyboard(bool keepEdits) {
         m_synced = std::move(base);
         m_syncedForeignWrites = baseForeignWrites;
     }
-    m_store->Window().RefreshKeyDescriptions();
+    m_store->View().KeyDescriptionsChanged();
     return carried;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The program's one set of objects between the user's edits and the keyboard, wired the same way
-// for the desktop program and the command line: the device link (frame exchange, standing reads,
-// presence monitor) on the chosen transport, the facts learnt from the attached keyboard, the
-// live profile mirrored through the store file, and the lighting model. The window it reports to
-// is the caller's: the desktop program's main window or the command line's console.
+// for the desktop program and the command line: the chosen transport behind a FrameWatch that
+// follows every configuration exchange, the device link (frame exchange, standing reads, presence
+// monitor) on it, the facts learnt from the attached keyboard, the live profile mirrored through
+// the store file, and the lighting model. Where the keyboard's events, the user's prompts and the
+// profile's changes go is the caller's: the desktop program's keyboard editor, or the command
+// line's console.
 //
-// The transport and the window outlive the stack. Destroying the stack stops the device link
-// first, so no reload runs while the rest goes away.
+// The event sink, the prompts and the view outlive the stack; the transport is the stack's.
+// Destroying the stack stops the device link first, so no reload runs while the rest goes away.
 //
 // Other programs may write to the keyboard while the live profile holds edits not yet applied.
 // The stack keeps the profile as it was last in step with the keyboard (read from it or written
@@ -16,13 +18,15 @@
 #include "device/hid_bridge.h"
 #include "device/keyboard_facts.h"
 #include "events/device_link.h"
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
+#include "events/user_prompts.h"
 #include "lighting/lighting_model.h"
 #include "profile/device_profile_keyboard.h"
 #include "profile/live_profile.h"
 #include "profile/profile_file_format.h"
 #include "profile/profile_store.h"
-#include "profile/profile_window.h"
+#include "profile/profile_view.h"
+#include "session/frame_watch.h"
 #include "session/read_recording_keyboard.h"
 
 #include <atomic>
@@ -35,8 +39,10 @@ namespace tavrik {
 
 class KeyboardStack {
 public:
-    KeyboardStack(HidBridge& bridge, MainWindowPort& port, ProfileWindow& window,
-                  StoragePaths storage, LightingPreferencesSource preferences);
+    // The profile's changes go to `view` when there is one (see ProfileStore).
+    KeyboardStack(std::unique_ptr<HidBridge> transport, KeyboardEventSink& events,
+                  UserPrompts& prompts, ProfileView* view, StoragePaths storage,
+                  LightingPreferencesSource preferences);
     ~KeyboardStack();
 
     KeyboardStack(const KeyboardStack&) = delete;
@@ -45,13 +51,13 @@ public:
     // The standing reads, then the count of keyboards attached at start goes to the presence
     // monitor. Returns without waiting for that count's handling.
     void Start() { m_link->Start(); }
-    // Stops the presence monitor and cancels the standing reads; idempotent. The window's
-    // synchronous calls must return at once from here on (see MainWindowPort).
+    // Stops the presence monitor and cancels the standing reads; idempotent. The event sink's
+    // synchronous call must return at once from here on (see KeyboardEventSink).
     void StopLink() { m_link.reset(); }
 
     // What the arrival of a keyboard does to the program's copies: the store file mirrors the
     // keyboard and the live profile is loaded from it, then the lighting state is read with the
-    // per-key table. Unless keepModified, the window is no longer modified afterwards.
+    // per-key table. Unless keepModified, no unsaved edits remain afterwards.
     void ReloadFromKeyboard(bool keepModified = false);
 
     // Whether another program wrote to the keyboard since the live profile was last in step
@@ -59,7 +65,7 @@ public:
     bool KeyboardChangedElsewhere() { return Turn().ForeignWrites() != m_syncedForeignWrites; }
 
     // Reads the keyboard again as ReloadFromKeyboard does, in one turn, and when keepEdits makes
-    // the live profile's edits again on what the keyboard holds now (the window stays modified).
+    // the live profile's edits again on what the keyboard holds now (they stay unsaved edits).
     // False when the edits cannot be carried over (the macros would not fit together): the live
     // profile keeps them as they were, still out of step, and nothing was changed.
     bool RebaseOnKeyboard(bool keepEdits);
@@ -85,7 +91,7 @@ public:
         bool rebased = false;      // the edits were carried over to another program's changes
         bool rebaseFailed = false; // they could not be: nothing was written
     };
-    // What the main window's Apply does, in one turn: the edits carried over first when another
+    // What the program's Apply does, in one turn: the edits carried over first when another
     // program wrote meanwhile (then all three hardware profiles are sent), the store file saved,
     // the live profile downloaded (all three profiles or only the active one).
     ApplyOutcome ApplyToKeyboard(bool allProfiles);
@@ -93,6 +99,8 @@ public:
     int KeyboardCount() const { return m_link->Presence().KeyboardCount(); }
     bool KeyboardCountPending() const { return m_link->Presence().CountPending(); }
     DeviceLink& Link() { return *m_link; }
+    // Follows every configuration exchange on the transport, and the read-back of every write.
+    FrameWatch& Watch() { return *m_watch; }
     DeviceCommands& Commands() { return m_link->Commands(); }
     KeyboardTurn& Turn() { return m_link->Turn(); }
     KeyboardFacts& Facts() { return m_facts; }
@@ -120,6 +128,7 @@ private:
     // The live profile is in step with the keyboard now. Called with the profile lock held.
     void RecordSyncLocked();
 
+    std::unique_ptr<FrameWatch> m_watch; // first: outlives the device link and its commands
     KeyboardFacts m_facts;
     LiveProfile m_profile;
     std::unique_ptr<DeviceLink> m_link;

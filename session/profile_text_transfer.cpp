@@ -13,7 +13,7 @@ namespace tavrik {
 namespace {
 
 void Show(KeyboardStack& stack, std::u16string_view text) {
-    stack.Store().Window().ShowMessage(text);
+    stack.Store().Prompts().ShowMessage(text);
 }
 
 // Nothing is written for a lighting whose effect the keyboard does not offer.

@@ -12,7 +12,7 @@
 // least 2 ms at that interval. The keyboard also wants a 10 ms pause before every "end
 // configuration" frame; the floor with those pauses is printed beside it.
 
-#include "bench/events/desktop_reload_window.h"
+#include "bench/events/desktop_reload_front_end.h"
 #include "bench/support/full_profile.h"
 #include "device/config_frame.h"
 #include "device/forwarding_hid_bridge.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace tavrik::bench {
@@ -86,10 +87,12 @@ Measurement MeasureOneArrival() {
     keyboard.SetReportInterval(kReportInterval);
 
     const SessionDocuments documents(true);
-    FrameCounter counter(keyboard);
-    DesktopReloadWindow window;
-    KeyboardStack stack(counter, window, window, StoragePathsIn(documents.Folder()), {});
-    window.Attach(stack);
+    auto owned = std::make_unique<FrameCounter>(keyboard);
+    const FrameCounter& counter = *owned;
+    DesktopReloadFrontEnd frontEnd;
+    KeyboardStack stack(std::move(owned), frontEnd, frontEnd, &frontEnd,
+                        StoragePathsIn(documents.Folder()), {});
+    frontEnd.Attach(stack);
     stack.Start();
     stack.Link().Presence().WaitUntilHandled();
 
@@ -98,11 +101,11 @@ Measurement MeasureOneArrival() {
     keyboard.WaitDelivered();
     stack.Link().Presence().WaitUntilHandled();
 
-    m.ms = Milliseconds(window.ReloadedAt() - attached).count();
+    m.ms = Milliseconds(frontEnd.ReloadedAt() - attached).count();
     m.frames = counter.frames.load();
     m.endFrames = counter.endFrames.load();
     const LiveProfile::Lock lock = stack.Profile().LockProfile();
-    m.macrosRead = window.Messages() == 0 ? stack.Profile().Macros().size() : 0;
+    m.macrosRead = frontEnd.Messages() == 0 ? stack.Profile().Macros().size() : 0;
     m.mirrored = stack.ProfileMirrorsKeyboard();
     return m;
 }

@@ -56,7 +56,7 @@ size_t FillLiveProfile(DesktopSession& session, unsigned variant) {
     const LiveProfile::Lock lock = profile.LockProfile();
     AssignEveryKey(profile.Record().layers, count, variant);
     profile.Macros() = std::move(macros);
-    session.Editor().RefreshKeyDescriptions();
+    session.Editor().KeyDescriptionsChanged();
     session.Editor().MarkAllProfilesChanged();
     return count;
 }

@@ -3,7 +3,7 @@
 
 #include "emulator/emulated_hid_bridge.h"
 #include "events/device_link.h"
-#include "tests/events/recording_window.h"
+#include "tests/events/recording_event_sink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace tavrik {
 namespace {
 
-using test::RecordingWindow;
+using test::RecordingEventSink;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -22,7 +22,7 @@ protected:
     ListenerTest() {
         m_link.Start();
         Settle();
-        m_window.Clear();
+        m_events.Clear();
     }
 
     void Settle() {
@@ -37,8 +37,8 @@ protected:
 
     EmulatedHidBridge m_keyboard;
     KeyboardFacts m_facts;
-    RecordingWindow m_window;
-    DeviceLink m_link{m_keyboard, m_facts, m_window};
+    RecordingEventSink m_events;
+    DeviceLink m_link{m_keyboard, m_facts, m_events, m_events};
 };
 
 TEST_F(ListenerTest, TwoBankTogglesWriteBothStatesAndEndOnBankA) {
@@ -51,22 +51,22 @@ TEST_F(ListenerTest, TwoBankTogglesWriteBothStatesAndEndOnBankA) {
     EXPECT_THAT(m_keyboard.LedStatusWrites(), ElementsAre(Status{0x05, 0x03}, Status{0x05, 0x02}));
     EXPECT_FALSE(m_link.Indicator().BankB());
     EXPECT_EQ(m_link.Indicator().GKeySlot(8), 264);
-    EXPECT_THAT(m_window.Calls(), ElementsAre("g-key marks", "bank B", "g-key marks", "bank A"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("g-key marks", "bank B", "g-key marks", "bank A"));
 }
 
 TEST_F(ListenerTest, MacroStartThenStopLeavesTheDeviceIconShowing) {
     // A slow first icon change: the stop must still come after it.
-    m_window.macroIconDelay = std::chrono::milliseconds(30);
+    m_events.macroIconDelay = std::chrono::milliseconds(30);
     m_keyboard.SendConsumerEvent(0x1811);
     m_keyboard.SendConsumerEvent(0x1810);
     Settle();
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("tray 1 0", "tray 0 0"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("tray 1 0", "tray 0 0"));
 }
 
 TEST_F(ListenerTest, ALightingChangeAsksForAReread) {
     SendEvent(0x0401);
-    EXPECT_THAT(m_window.Calls(), ElementsAre("lighting reread"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("lighting reread"));
 }
 
 TEST_F(ListenerTest, ACtrlReportWithNoExchangeWaitingIsDropped) {
@@ -82,7 +82,7 @@ TEST_F(ListenerTest, ACtrlReportWithNoExchangeWaitingIsDropped) {
     DeviceSettings settings{};
     ASSERT_EQ(m_link.Commands().ReadSettings(settings), DeviceResult::Done);
     EXPECT_EQ(settings[settings_byte::kMacroCapacityUnits], 32);
-    EXPECT_THAT(m_window.Calls(), IsEmpty());
+    EXPECT_THAT(m_events.Calls(), IsEmpty());
 }
 
 // A report in a buffer of exactly its length, so that reading past it is caught by the address
@@ -128,7 +128,7 @@ TEST_F(ListenerTest, WhatTheKeyboardMustNotBeAbleToDoIsIgnored) {
         EXPECT_EQ(m_link.Listener().OnNotification(notification), 1);
         Settle();
 
-        EXPECT_THAT(m_window.Calls(), IsEmpty());
+        EXPECT_THAT(m_events.Calls(), IsEmpty());
         EXPECT_THAT(m_keyboard.LedStatusWrites(), IsEmpty());
         EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
         EXPECT_FALSE(m_link.Indicator().BankB());

@@ -4,7 +4,7 @@
 #include "device/active_profile.h"
 #include "emulator/emulated_hid_bridge.h"
 #include "events/device_link.h"
-#include "tests/events/recording_window.h"
+#include "tests/events/recording_event_sink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace tavrik {
 namespace {
 
-using test::RecordingWindow;
+using test::RecordingEventSink;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -58,19 +58,19 @@ protected:
 
     EmulatedHidBridge m_keyboard;
     KeyboardFacts m_facts;
-    RecordingWindow m_window;
-    DeviceLink m_link{m_keyboard, m_facts, m_window};
+    RecordingEventSink m_events;
+    DeviceLink m_link{m_keyboard, m_facts, m_events, m_events};
 };
 
 TEST_F(PresenceTest, AKeyboardPluggedAfterStartIsReadAndShown) {
     StartLink();
-    EXPECT_THAT(m_window.Calls(), IsEmpty()); // no keyboard: the start-up count changes nothing
+    EXPECT_THAT(m_events.Calls(), IsEmpty()); // no keyboard: the start-up count changes nothing
     EXPECT_EQ(m_keyboard.FramesReceived(), 0);
 
     m_keyboard.Plug();
     Settle();
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload", "tray 0 141"));
     EXPECT_EQ(m_facts.DefaultLayout(), DistinctLayout());
     EXPECT_EQ(m_facts.MacroCapacity(), 24 * 128);
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
@@ -78,30 +78,30 @@ TEST_F(PresenceTest, AKeyboardPluggedAfterStartIsReadAndShown) {
 
 TEST_F(PresenceTest, AnUnchangedCountAsksTheWindowToLookAtAccessAgain) {
     StartLink();
-    EXPECT_EQ(m_window.accessRechecks.load(), 1); // the start-up count of no keyboard
+    EXPECT_EQ(m_events.accessRechecks.load(), 1); // the start-up count of no keyboard
     // The transport tells the count again when a keyboard it may not open comes or goes.
     Notify(static_cast<uint32_t>(NotificationKind::CountChanged), UnitTag::Ctrl, 0);
-    EXPECT_EQ(m_window.accessRechecks.load(), 2);
-    EXPECT_THAT(m_window.Calls(), IsEmpty());
+    EXPECT_EQ(m_events.accessRechecks.load(), 2);
+    EXPECT_THAT(m_events.Calls(), IsEmpty());
 
     m_keyboard.Plug();
     Settle();
-    EXPECT_EQ(m_window.accessRechecks.load(), 2); // a new count is shown, not rechecked
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_EQ(m_events.accessRechecks.load(), 2); // a new count is shown, not rechecked
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload", "tray 0 141"));
 }
 
 TEST_F(PresenceTest, ASecondKeyboardIsReadAgainAndTheIconStays) {
     StartLink();
     m_keyboard.Plug();
     Settle();
-    m_window.Clear();
+    m_events.Clear();
     KeyMapBlock changed = DistinctLayout();
     changed[5] = 0x07;
     m_keyboard.WithFirmware([&](emu::KeyboardFirmware& f) { f.Memory().defaultLayout = changed; });
 
     Notify(0, UnitTag::Ctrl, 2);
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload", "tray 0 141"));
     EXPECT_EQ(m_facts.DefaultLayout(), changed);
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 2);
 }
@@ -111,12 +111,12 @@ TEST_F(PresenceTest, UnpluggingHidesTheWindowAndForgetsTheActiveProfile) {
     m_keyboard.Plug();
     Settle();
     ASSERT_EQ(GetActiveProfileIndex(m_link.Commands(), m_facts), 2);
-    m_window.Clear();
+    m_events.Clear();
 
     m_keyboard.Unplug();
     Settle();
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("hide", "tray 0 128"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("hide", "tray 0 128"));
     EXPECT_EQ(m_facts.ActiveProfile(), -1);
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
 }
@@ -125,12 +125,12 @@ TEST_F(PresenceTest, ARepeatedCountDoesNothing) {
     StartLink();
     m_keyboard.Plug();
     Settle();
-    m_window.Clear();
+    m_events.Clear();
     const int frames = m_keyboard.FramesReceived();
 
     Notify(0, UnitTag::Ctrl, 1);
 
-    EXPECT_THAT(m_window.Calls(), IsEmpty());
+    EXPECT_THAT(m_events.Calls(), IsEmpty());
     EXPECT_EQ(m_keyboard.FramesReceived(), frames);
 }
 
@@ -141,31 +141,31 @@ TEST_F(PresenceTest, AKeyboardRefusingItsLayoutIsStillReloadedWithOneMessage) {
     m_keyboard.Plug();
     Settle();
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("message", "reload", "tray 0 141"));
-    EXPECT_THAT(m_window.Messages(), ElementsAre(u"读取默认键盘布局失败"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("message", "reload", "tray 0 141"));
+    EXPECT_THAT(m_events.Messages(), ElementsAre(u"读取默认键盘布局失败"));
     EXPECT_EQ(m_facts.DefaultLayout(), kDefaultLayout);
     EXPECT_EQ(m_facts.MacroCapacity(), 24 * 128); // the settings read still ran
 }
 
 TEST_F(PresenceTest, TheIconWaitsForTheWindowToBeReady) {
-    m_window.ready = false;
+    m_events.ready = false;
     StartLink();
     m_keyboard.Plug();
     m_keyboard.WaitDelivered();
-    while (m_window.Calls().empty())
+    while (m_events.Calls().empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload"));
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
 
-    m_window.ready = true;
+    m_events.ready = true;
     Settle();
 
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload", "tray 0 141"));
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 1);
 }
 
 TEST_F(PresenceTest, StoppingGivesUpWaitingForAWindowThatNeverGetsReady) {
-    m_window.ready = false;
+    m_events.ready = false;
     StartLink();
     m_keyboard.Plug();
     m_keyboard.WaitDelivered();
@@ -173,7 +173,7 @@ TEST_F(PresenceTest, StoppingGivesUpWaitingForAWindowThatNeverGetsReady) {
     m_link.Presence().Stop(); // returns: the waiting handler gives up
 
     EXPECT_EQ(m_link.Presence().KeyboardCount(), 0);
-    EXPECT_THAT(m_window.Calls(), ::testing::Not(::testing::Contains("tray 0 141")));
+    EXPECT_THAT(m_events.Calls(), ::testing::Not(::testing::Contains("tray 0 141")));
 }
 
 class PluggedAtStartTest : public PresenceTest {
@@ -184,13 +184,13 @@ protected:
 
 TEST_F(PluggedAtStartTest, TheStartUpCountReadsTheKeyboard) {
     StartLink();
-    EXPECT_THAT(m_window.Calls(), ElementsAre("reload", "tray 0 141"));
+    EXPECT_THAT(m_events.Calls(), ElementsAre("reload", "tray 0 141"));
     EXPECT_EQ(m_facts.DefaultLayout(), DistinctLayout());
 }
 
 TEST_F(PluggedAtStartTest, ReloadSeesTheReadsAlreadyDone) {
     KeyMapBlock layoutAtReload{};
-    m_window.onReload = [&] { layoutAtReload = m_facts.DefaultLayout(); };
+    m_events.onReload = [&] { layoutAtReload = m_facts.DefaultLayout(); };
     StartLink();
     EXPECT_EQ(layoutAtReload, DistinctLayout());
 }

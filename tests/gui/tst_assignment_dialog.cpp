@@ -943,13 +943,13 @@ void AssignmentDialogTest::theDialogClosesWhenTheKeyboardGoes() {
     Keyboard().Unplug();
     QTRY_VERIFY(m_window->isHidden());
     QVERIFY(!Dialog().isVisible());
-    QVERIFY(!m_editor->IsAssignmentDialogOpen());
+    QVERIFY(!m_editor->IsKeyAssignmentOpen());
     // Without a keyboard there is no active layer to edit: nothing opens.
     Dialog().Request(kSlotQ, false, m_window->Button(kKeyQ));
     Drain();
     QVERIFY(!Dialog().isVisible());
     QVERIFY(!Dialog().IsOpenOrRequested());
-    QVERIFY(!m_editor->IsAssignmentDialogOpen());
+    QVERIFY(!m_editor->IsKeyAssignmentOpen());
 }
 
 void AssignmentDialogTest::aMissingOnScreenKeyboardIsSaid() {
@@ -988,14 +988,14 @@ void AssignmentDialogTest::cancelWritesNothing() {
 void AssignmentDialogTest::profileSwitchIsRefusedWhileOpen() {
     const QString refusal = QStringView(profile_text::kCloseEditorFirst).toString();
     OpenOn(kKeyQ);
-    QVERIFY(m_editor->IsAssignmentDialogOpen());
+    QVERIFY(m_editor->IsKeyAssignmentOpen());
     QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);
     Drain();
     QCOMPARE(m_messages, QStringList{refusal});
     QCOMPARE(ActiveProfileOnKeyboard(Keyboard()), uint8_t{0});
 
     Dialog().Button(kCancel)->click();
-    QVERIFY(!m_editor->IsAssignmentDialogOpen());
+    QVERIFY(!m_editor->IsKeyAssignmentOpen());
     QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);
     QTRY_COMPARE(ActiveProfileOnKeyboard(Keyboard()), uint8_t{1});
     QCOMPARE(m_messages.size(), 1);

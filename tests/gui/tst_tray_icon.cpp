@@ -3,7 +3,7 @@
 // host's click does, through the icon's own signal.
 
 #include "app/tray_icon.h"
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -14,10 +14,10 @@ namespace {
 constexpr ScanCode kA = 0x01E;
 constexpr ScanCode kB = 0x030;
 
-class YesPrompts : public MacroPrompts {
+class YesPrompts : public UserPrompts {
 public:
-    void Inform(std::u16string_view) override {}
-    bool Ask(std::u16string_view) override { return true; }
+    void ShowMessage(std::u16string_view) override {}
+    bool AskYesNo(std::u16string_view) override { return true; }
 };
 
 MacroRecord Macro(uint16_t id, std::u16string name, std::vector<MacroAction> actions) {

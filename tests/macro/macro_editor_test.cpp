@@ -15,10 +15,10 @@ namespace {
 constexpr ScanCode kA = 0x01E;
 constexpr ScanCode kB = 0x030;
 
-class ScriptedPrompts : public MacroPrompts {
+class ScriptedPrompts : public UserPrompts {
 public:
-    void Inform(std::u16string_view text) override { shown.emplace_back(text); }
-    bool Ask(std::u16string_view question) override {
+    void ShowMessage(std::u16string_view text) override { shown.emplace_back(text); }
+    bool AskYesNo(std::u16string_view question) override {
         asked.emplace_back(question);
         return answer;
     }

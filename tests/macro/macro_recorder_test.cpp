@@ -17,10 +17,10 @@ constexpr ScanCode kY = 0x015;
 constexpr ScanCode kPrintScreen = 0x137;
 constexpr uint64_t kStart = 1000;
 
-class SilentPrompts : public MacroPrompts {
+class SilentPrompts : public UserPrompts {
 public:
-    void Inform(std::u16string_view) override {}
-    bool Ask(std::u16string_view) override { return false; }
+    void ShowMessage(std::u16string_view) override {}
+    bool AskYesNo(std::u16string_view) override { return false; }
 };
 
 struct Event {

@@ -53,10 +53,10 @@ HidEvent At(uint64_t timeMs, uint16_t usagePage, uint16_t usage, bool down) {
     return HidEvent{.timeMs = timeMs, .page = usagePage, .usage = usage, .down = down};
 }
 
-class NoPrompts : public MacroPrompts {
+class NoPrompts : public UserPrompts {
 public:
-    void Inform(std::u16string_view) override { ADD_FAILURE() << "unexpected message"; }
-    bool Ask(std::u16string_view) override { return true; }
+    void ShowMessage(std::u16string_view) override { ADD_FAILURE() << "unexpected message"; }
+    bool AskYesNo(std::u16string_view) override { return true; }
 };
 
 struct TypingAfterDownloadTest : testing::Test {

@@ -17,8 +17,9 @@
 namespace tavrik {
 namespace {
 
-// The window as the presence monitor sees it; the tests reload the profile themselves.
-class QuietWindowPort : public MainWindowPort {
+// The keyboard's events and the presence monitor's messages, dropped; the tests reload the
+// profile themselves.
+class QuietEvents : public KeyboardEventSink, public UserPrompts {
 public:
     void ReloadFromKeyboard() override {}
     void Hide() override {}
@@ -28,6 +29,7 @@ public:
     void SetBankLook(bool) override {}
     void RequestLightingReread() override {}
     void ShowMessage(std::u16string_view) override {}
+    bool AskYesNo(std::u16string_view) override { return false; }
 };
 
 // One emulated keyboard with the program's device link and profile operations on it.
@@ -35,7 +37,7 @@ class Computer {
 public:
     Computer(const std::filesystem::path& documents, uint8_t activeProfile)
         : m_bridge(Keyboard(activeProfile))
-        , m_store(m_profile, StoragePathsIn(documents), m_keyboard, m_window) {
+        , m_store(m_profile, StoragePathsIn(documents), m_keyboard, m_frontEnd, &m_frontEnd) {
         m_link.Start();
         m_bridge.WaitDelivered();
         m_link.Presence().WaitUntilHandled();
@@ -43,7 +45,7 @@ public:
 
     LiveProfile& Profile() { return m_profile; }
     ProfileStore& Store() { return m_store; }
-    test::RecordingWindow& Window() { return m_window; }
+    test::RecordingFrontEnd& FrontEnd() { return m_frontEnd; }
 
 private:
     static emu::FirmwareConfig Keyboard(uint8_t activeProfile) {
@@ -55,11 +57,11 @@ private:
 
     EmulatedHidBridge m_bridge;
     KeyboardFacts m_facts;
-    QuietWindowPort m_port;
-    DeviceLink m_link{m_bridge, m_facts, m_port};
+    QuietEvents m_quiet;
+    DeviceLink m_link{m_bridge, m_facts, m_quiet, m_quiet};
     DeviceProfileKeyboard m_keyboard{m_link.Commands(), m_facts};
     LiveProfile m_profile;
-    test::RecordingWindow m_window;
+    test::RecordingFrontEnd m_frontEnd;
     ProfileStore m_store;
 };
 
@@ -127,7 +129,7 @@ TEST(EmulatorRoundTrip, ExportImportAndReadBackKeepWhatTheKeyboardHolds) {
     test::TempFolder otherDocuments;
     Computer second(otherDocuments.Path(), 1);
     ASSERT_EQ(ImportProfile(second.Store(), backup), ImportOutcome::Downloaded);
-    EXPECT_TRUE(second.Window().messages.empty());
+    EXPECT_TRUE(second.FrontEnd().messages.empty());
     LiveProfile original;
     FillProfile(original);
     EXPECT_EQ(second.Profile().Texts(), original.Texts());
@@ -176,7 +178,7 @@ TEST(EmulatorRoundTrip, ReloadMirrorsTheKeyboardAndSwitchingSelectsItsProfile) {
     EXPECT_TRUE(switcher.SwitchProfile(4));
     EXPECT_EQ(computer.Store().Keyboard().GetActiveProfileIndex(), 0);
     computer.Store().BuildProfileMenu();
-    EXPECT_EQ(computer.Window().caption, u"$Profile0");
+    EXPECT_EQ(computer.FrontEnd().caption, u"$Profile0");
 }
 
 } // namespace

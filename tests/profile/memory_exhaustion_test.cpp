@@ -121,8 +121,8 @@ TEST(MemoryExhaustion, ReloadingInstallsARecordWhateverFails) {
     LiveProfile live;
     test::FakeKeyboard keyboard;
     keyboard.Hold(ProfileWithEverything(live).Record().layers, live.Macros());
-    test::RecordingWindow window;
-    ProfileStore store(live, StoragePathsIn(documents.Path()), keyboard, window);
+    test::RecordingFrontEnd frontEnd;
+    ProfileStore store(live, StoragePathsIn(documents.Path()), keyboard, frontEnd, &frontEnd);
     for (long allowed = 0;; ++allowed) {
         bool reloaded = false;
         const bool sufficed = WithAllocations(
@@ -146,8 +146,8 @@ TEST(MemoryExhaustion, ApplyingReportsFailureInsteadOfThrowing) {
     LiveProfile live;
     ProfileWithEverything(live);
     test::FakeKeyboard keyboard;
-    test::RecordingWindow window;
-    ProfileStore store(live, StoragePathsIn(documents.Path()), keyboard, window);
+    test::RecordingFrontEnd frontEnd;
+    ProfileStore store(live, StoragePathsIn(documents.Path()), keyboard, frontEnd, &frontEnd);
     for (long allowed = 0;; ++allowed) {
         bool applied = false;
         const bool sufficed = WithAllocations(

@@ -1,13 +1,15 @@
 #pragma once
-// A keyboard and a main window for the profile operations, recording what was asked of them.
+// A keyboard and a front end (prompts, view, Apply) for the profile operations, recording what was
+// asked of them.
 
 #include "assign/key_map_conversion.h"
 #include "device/default_layout.h"
 #include "macro/macro_image.h"
 #include "profile/profile_keyboard.h"
-#include "profile/profile_window.h"
+#include "profile/profile_store.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,21 @@ public:
     std::vector<DownloadCall> downloads;
 };
 
-class RecordingWindow : public ProfileWindow {
+// The program in front of the profile operations: the user's prompts, the view and the Apply,
+// recording what was asked of them.
+class RecordingFrontEnd : public UserPrompts, public ProfileView {
 public:
+    // Makes this the program that applies the store's unsaved edits: its Apply is done, as the
+    // real program's Apply that wrote everything (onApply may undo that).
+    void ApplyEditsOf(ProfileStore& store) {
+        store.SetEditsApplier([this, &store] {
+            ++applies;
+            store.SetModified(false);
+            if (onApply)
+                onApply();
+        });
+    }
+
     void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
     bool AskYesNo(std::u16string_view question) override {
         questions.emplace_back(question);
@@ -82,29 +97,21 @@ public:
             whileAsking();
         return answerYes;
     }
-    bool IsModified() const override { return modified; }
-    void EnableApply(bool on) override { modified = on; }
-    // Done, as the real window's Apply that wrote everything (onApply may undo that).
-    void Apply() override {
-        ++applies;
-        modified = false;
-        if (onApply)
-            onApply();
-    }
-    void RefreshKeyDescriptions() override { ++refreshes; }
-    void ShowProfileCaption(std::u16string_view shown, std::u16string_view tip) override {
+    void KeyDescriptionsChanged() override { ++refreshes; }
+    void ProfileCaptionChanged(std::u16string_view shown, std::u16string_view tip) override {
         caption = shown;
         tooltip = tip;
     }
-    bool IsAssignmentDialogOpen() const override { return assignmentDialogOpen; }
+    void ModifiedChanged(bool modified) override { shownModified = modified; }
+    bool IsKeyAssignmentOpen() const override { return assignmentDialogOpen; }
 
-    bool modified = false;
     bool answerYes = false;
     bool assignmentDialogOpen = false;
     std::function<void()> whileAsking;
     std::function<void()> onApply;
     int applies = 0;
     int refreshes = 0;
+    std::optional<bool> shownModified; // what the view was last told
     std::vector<std::u16string> messages;
     std::vector<std::u16string> questions;
     std::u16string caption;

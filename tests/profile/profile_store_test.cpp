@@ -30,6 +30,8 @@ KeyFunctionEntry SingleKey(ScanCode scan) {
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
+    void SetUp() override { m_frontEnd.ApplyEditsOf(m_store); }
+
     // Remaps in each hardware profile, as a keyboard would hold them.
     KeyFunctionLayers KeyboardLayers() const {
         KeyFunctionLayers layers{};
@@ -43,8 +45,8 @@ protected:
     StoragePaths m_paths = StoragePathsIn(m_documents.Path());
     LiveProfile m_profile;
     test::FakeKeyboard m_keyboard;
-    test::RecordingWindow m_window;
-    ProfileStore m_store{m_profile, m_paths, m_keyboard, m_window};
+    test::RecordingFrontEnd m_frontEnd;
+    ProfileStore m_store{m_profile, m_paths, m_keyboard, m_frontEnd, &m_frontEnd};
 };
 
 TEST_F(ProfileStoreTest, SavingToTheStoreBeforeItExistsWritesNothing) {
@@ -100,7 +102,7 @@ TEST_F(ProfileStoreTest, KeyboardThatCannotBeReadIntoAFile) {
     for (const auto& c : cases) {
         test::FakeKeyboard keyboard;
         c.arrange(keyboard);
-        ProfileStore store(m_profile, m_paths, keyboard, m_window);
+        ProfileStore store(m_profile, m_paths, keyboard, m_frontEnd, &m_frontEnd);
         std::filesystem::remove(path);
         EXPECT_EQ(store.ReadKeyboardToProfileFile(path), c.read) << c.what;
         EXPECT_EQ(std::filesystem::exists(path), c.read) << c.what;
@@ -114,18 +116,39 @@ TEST_F(ProfileStoreTest, KeyboardThatCannotBeReadIntoAFile) {
 TEST_F(ProfileStoreTest, ReloadMirrorsTheKeyboardIntoTheStoreAndTheLiveProfile) {
     m_keyboard.Hold(KeyboardLayers(), {Macro(u"one", 1)});
     m_profile.Texts().Set(10, u"old text");
-    m_window.modified = true;
+    m_store.SetModified(true);
 
     EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(true));
     EXPECT_TRUE(std::filesystem::exists(m_paths.storeFile));
     EXPECT_EQ(m_profile.Record().layers[0][KeyIndexFromScan(kScanA)], SingleKey(kScanB));
     EXPECT_EQ(m_profile.Macros().size(), 1u);
     EXPECT_EQ(m_profile.Texts().Total(), 0u);
-    EXPECT_EQ(m_window.refreshes, 1);
-    EXPECT_TRUE(m_window.modified);
+    EXPECT_EQ(m_frontEnd.refreshes, 1);
+    EXPECT_TRUE(m_store.IsModified());
 
     EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(false));
-    EXPECT_FALSE(m_window.modified);
+    EXPECT_FALSE(m_store.IsModified());
+    EXPECT_EQ(m_frontEnd.shownModified, false); // the Apply button follows
+}
+
+// A program without an Apply of its own (the command line) writes every change at once: it never
+// holds unsaved edits, not even while a cut-off download waits in the store file.
+TEST_F(ProfileStoreTest, WithoutAnApplierNothingIsEverModified) {
+    test::RecordingFrontEnd prompts;
+    ProfileStore store(m_profile, m_paths, m_keyboard, prompts);
+    ASSERT_TRUE(store.ReloadProfileFromKeyboard(false));
+    ASSERT_TRUE(store.SaveProfileToStore());
+    m_keyboard.attached = false;
+    EXPECT_FALSE(store.ApplyProfileToKeyboard(false).downloaded);
+    m_keyboard.attached = true;
+    m_keyboard.cache = -1;
+
+    EXPECT_TRUE(store.ReloadProfileFromKeyboard(false));
+    EXPECT_TRUE(store.DownloadPending());
+    EXPECT_FALSE(store.IsModified());
+    store.ApplyEdits(); // nothing to run
+    EXPECT_TRUE(store.DownloadPending());
+    EXPECT_EQ(prompts.refreshes, 0); // no view was given
 }
 
 // The keyboard holds three key maps and its macros; the G keys, the fourth layer and the texts of
@@ -202,7 +225,7 @@ TEST_F(ProfileStoreTest, ReloadWithoutAKeyboardInstallsADefaultProfile) {
     EXPECT_EQ(m_profile.Record(), DefaultProfileRecord());
     EXPECT_TRUE(m_profile.Macros().empty());
     EXPECT_EQ(m_profile.Texts().Total(), 0u);
-    EXPECT_EQ(m_window.refreshes, 1);
+    EXPECT_EQ(m_frontEnd.refreshes, 1);
     EXPECT_TRUE(std::filesystem::is_directory(m_paths.folder));
     EXPECT_FALSE(std::filesystem::exists(m_paths.storeFile));
 }
@@ -240,7 +263,8 @@ TEST_F(ProfileStoreTest, AnInterruptedDownloadIsFinishedNotOverwritten) {
     m_keyboard.attached = true; // back, holding part of it at most
     m_keyboard.cache = -1;
     EXPECT_TRUE(m_store.ReloadProfileFromKeyboard(false));
-    EXPECT_TRUE(m_window.modified); // Apply stays enabled until it is written
+    EXPECT_TRUE(m_store.IsModified()); // Apply stays enabled until it is written
+    EXPECT_EQ(m_frontEnd.shownModified, true);
     {
         const LiveProfile::Lock lock = m_profile.LockProfile();
         EXPECT_EQ(m_profile.Record().layers[0][KeyIndexFromScan(kScanC)], SingleKey(kScanA));
@@ -298,9 +322,9 @@ TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_keyboard.capacity = c.capacity;
-        m_window.messages.clear();
+        m_frontEnd.messages.clear();
         EXPECT_EQ(ImportProfile(m_store, file), ImportOutcome::Refused);
-        EXPECT_EQ(m_window.messages, c.messages);
+        EXPECT_EQ(m_frontEnd.messages, c.messages);
         EXPECT_EQ(test::ReadBytes(m_paths.storeFile), storeBefore);
         EXPECT_FALSE(m_store.DownloadPending());
         EXPECT_TRUE(m_keyboard.downloads.empty());
@@ -326,12 +350,12 @@ TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWr
 TEST_F(ProfileStoreTest, MenuCaptionFollowsTheActiveProfile) {
     m_keyboard.attached = false;
     m_store.BuildProfileMenu();
-    EXPECT_EQ(m_window.caption, u"<默认情景模式>");
-    EXPECT_EQ(m_window.tooltip, u"当前情景模式: <默认情景模式>");
+    EXPECT_EQ(m_frontEnd.caption, u"<默认情景模式>");
+    EXPECT_EQ(m_frontEnd.tooltip, u"当前情景模式: <默认情景模式>");
 
     m_keyboard.attached = true;
     m_store.BuildProfileMenu();
-    EXPECT_EQ(m_window.caption, u"$Profile0");
+    EXPECT_EQ(m_frontEnd.caption, u"$Profile0");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// A main window that records what the keyboard's events asked of it, in order, from whichever
-// thread asked.
+// The keyboard's events and the presence monitor's messages, recorded in the order they came,
+// from whichever thread sent them.
 
-#include "events/main_window_port.h"
+#include "events/keyboard_event_sink.h"
+#include "events/user_prompts.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +15,7 @@
 
 namespace tavrik::test {
 
-class RecordingWindow final : public MainWindowPort {
+class RecordingEventSink final : public KeyboardEventSink, public UserPrompts {
 public:
     void ReloadFromKeyboard() override {
         Record("reload");
@@ -37,6 +38,10 @@ public:
         std::lock_guard lock(m_mutex);
         m_calls.push_back("message");
         m_messages.emplace_back(text);
+    }
+    bool AskYesNo(std::u16string_view) override {
+        Record("question");
+        return false;
     }
 
     std::vector<std::string> Calls() const {

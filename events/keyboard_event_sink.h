@@ -1,19 +1,18 @@
 #pragma once
-// What the keyboard's events and the presence monitor need from the main window. The GUI
-// implements it on the window (calls from other threads become queued or blocking-queued
-// invocations on the GUI thread); the command-line tool and the tests implement it without a
-// window.
+// Where the device link sends what the keyboard reports by itself: a keyboard attached or gone,
+// the G-key bank switched, a macro started or stopped, the lighting changed on the keyboard. The
+// desktop program turns these into its window's reload, tray icon and marks (calls from other
+// threads become queued or blocking-queued invocations on the window's thread); the command line
+// reloads its live profile and hands the events to `tavrikctl watch`; tests record them.
 //
-// Every member is called from a background thread: the transport's callback thread, the
-// presence worker or the tray worker. None is ever called on the thread that serves the
-// synchronous members, so an implementation may block on that thread for them.
+// Every member is called from a background thread, named on each: the transport's callback
+// thread, the presence worker or the tray worker. None is ever called on the thread that serves
+// the synchronous member, so an implementation may block on that thread for it.
 //
 // Shutting down: the owner of the device link stops it (DeviceLink's destructor) on the window's
 // thread, and stopping waits for a presence handler or a callback in progress. So once the
-// window has begun closing, the synchronous members (ReloadFromKeyboard, RefreshGKeyMarks,
-// ShowMessage) must return at once without doing anything.
-
-#include <string_view>
+// window has begun closing, the synchronous member (ReloadFromKeyboard) must return at once
+// without doing anything.
 
 namespace tavrik {
 
@@ -26,9 +25,9 @@ inline constexpr int kIconMacroPlaying = 142;
 inline constexpr int kTrayDevice = 0;       // show iconId, or the remembered device icon for 0
 inline constexpr int kTrayMacroPlaying = 1; // show kIconMacroPlaying
 
-class MainWindowPort {
+class KeyboardEventSink {
 public:
-    virtual ~MainWindowPort() = default;
+    virtual ~KeyboardEventSink() = default;
 
     // Synchronous. A keyboard was attached (or the attached count changed): reload the live
     // profile from the keyboard, mark the active profile's button and re-read the lighting
@@ -55,9 +54,11 @@ public:
     // worker.
     virtual void RecheckKeyboardAccess() {}
 
-    // Synchronous. The G-key bank changed: re-mark the nine G-key buttons from the active
-    // layer's slots of the new bank. Returns once done. Transport callback thread; the window
-    // must therefore never wait for the transport while it handles this call.
+    // The G-key bank changed: re-mark the nine G-key buttons from the active layer's slots of
+    // the new bank. Asynchronous: may return before the marks are redrawn; calls from one thread
+    // take effect in call order. Transport callback thread, which must never wait for the
+    // profile lock or the transport (a download holding the lock waits for answers this very
+    // thread delivers), so the marks are redrawn later, elsewhere.
     virtual void RefreshGKeyMarks() = 0;
 
     // The bank indicator's pictures and the G-key captions ("A1".."A5" or "B1".."B5", G6-G9
@@ -68,10 +69,6 @@ public:
     // table and refresh the lighting panel, later, on the window's own thread. Must not wait
     // for that work. Transport callback thread.
     virtual void RequestLightingReread() = 0;
-
-    // A message box with one OK button; may block until the user dismisses it. Presence
-    // worker.
-    virtual void ShowMessage(std::u16string_view text) = 0;
 };
 
 } // namespace tavrik

@@ -1,23 +1,18 @@
-#include "cli/console_window.h"
+#include "cli/console_events.h"
 
 namespace tavrik::cli {
 
-void ConsoleWindow::SetEventSink(EventSink sink) {
+void ConsoleEvents::SetEventHandler(EventHandler handler) {
     std::lock_guard lock(m_mutex);
-    m_sink = std::move(sink);
+    m_handler = std::move(handler);
 }
 
-std::vector<std::u16string> ConsoleWindow::TakeMessages() {
-    std::lock_guard lock(m_mutex);
-    return std::exchange(m_messages, {});
-}
-
-void ConsoleWindow::ReloadFromKeyboard() {
+void ConsoleEvents::ReloadFromKeyboard() {
     if (m_reload)
         m_reload();
 }
 
-void ConsoleWindow::SetTrayState(int mode, int iconId) {
+void ConsoleEvents::SetTrayState(int mode, int iconId) {
     // The icons say what happened: a keyboard attached or gone, a macro started or stopped.
     if (mode == kTrayMacroPlaying)
         Emit({KeyboardEventKind::MacroStarted});
@@ -29,24 +24,18 @@ void ConsoleWindow::SetTrayState(int mode, int iconId) {
         Emit({KeyboardEventKind::Detached});
 }
 
-void ConsoleWindow::SetBankLook(bool bankB) {
+void ConsoleEvents::SetBankLook(bool bankB) {
     Emit({KeyboardEventKind::BankChanged, bankB});
 }
 
-void ConsoleWindow::RequestLightingReread() {
+void ConsoleEvents::RequestLightingReread() {
     Emit({KeyboardEventKind::LightingChanged});
 }
 
-void ConsoleWindow::ShowMessage(std::u16string_view text) {
-    m_console.SystemMessage(text);
+void ConsoleEvents::Emit(KeyboardEvent event) {
     std::lock_guard lock(m_mutex);
-    m_messages.emplace_back(text);
-}
-
-void ConsoleWindow::Emit(KeyboardEvent event) {
-    std::lock_guard lock(m_mutex);
-    if (m_sink)
-        m_sink(event);
+    if (m_handler)
+        m_handler(event);
 }
 
 } // namespace tavrik::cli
