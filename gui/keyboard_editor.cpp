@@ -233,20 +233,22 @@ void KeyboardEditor::PostProfileCaption() {
     Post([this] { m_stack->Store().BuildProfileMenu(); });
 }
 
-void KeyboardEditor::PostLightingChange(std::function<DeviceResult(LightingModel&)> change,
-                                        std::function<void(std::u16string failure)> done) {
+void KeyboardEditor::PostLightingChange(
+    std::function<DeviceResult(LightingModel&)> change,
+    std::function<void(std::u16string failure, const LightingState& lighting)> done) {
     Post([this, change = std::move(change), done = std::move(done)]() mutable {
         // Only the change's own exchanges are named: the model reads the lighting again after a
         // failure, and those reads come after the failure is taken.
         m_stack->Watch().Reset();
         std::u16string failure;
-        m_stack->WithLighting([&](LightingModel& lighting) {
+        LightingState after = m_stack->WithLighting([&](LightingModel& lighting) {
             lighting.Change(change, [&](DeviceResult result) {
                 failure = LightingFailureMessage(result, m_stack->Watch().FailedExchanges());
             });
+            return lighting.State();
         });
-        RunOnWindowThread(
-            [done = std::move(done), failure = std::move(failure)] { done(failure); });
+        RunOnWindowThread([done = std::move(done), failure = std::move(failure),
+                           after = std::move(after)] { done(failure, after); });
     });
 }
 

@@ -125,10 +125,12 @@ public:
     // A lighting change of the panel, made through LightingModel::Change: when the keyboard does
     // not take it, the model holds what the keyboard holds afterwards. `done` runs afterwards on
     // the thread this editor lives on (the window's) with what to tell the user, empty when the
-    // keyboard took it; this lets the panel keep one write in flight and tell of a failed change
-    // once, when it is over.
-    void PostLightingChange(std::function<DeviceResult(LightingModel&)> change,
-                            std::function<void(std::u16string failure)> done);
+    // keyboard took it, and the lighting the model holds after the change; this lets the panel
+    // show the model's state, keep one write in flight and tell of a failed change once, when it
+    // is over.
+    void PostLightingChange(
+        std::function<DeviceResult(LightingModel&)> change,
+        std::function<void(std::u16string failure, const LightingState& lighting)> done);
     // A failed lighting change is over: the panel shows the lighting the keyboard holds, then the
     // user reads `failure`.
     void PostLightingFailure(std::u16string failure);

@@ -215,14 +215,10 @@ void LightingPanel::ConnectControls() {
     onClick(ID_ALL_LIT, [this] { SetAllKeys(true); });
     onClick(ID_ALL_DARK, [this] { SetAllKeys(false); });
     connect(m_effects, &QComboBox::currentIndexChanged, this, &LightingPanel::SelectEffectAt);
-    connect(m_brightness, &QAbstractSlider::valueChanged, this, [this](int position) {
-        m_state.brightness = ClampLevel(position);
-        m_brightnessWrites.writer.Write(position);
-    });
-    connect(m_speed, &QAbstractSlider::valueChanged, this, [this](int position) {
-        m_state.speed = SpeedFromSlider(position);
-        m_speedWrites.writer.Write(position);
-    });
+    connect(m_brightness, &QAbstractSlider::valueChanged, this,
+            [this](int position) { m_brightnessWrites.writer.Write(position); });
+    connect(m_speed, &QAbstractSlider::valueChanged, this,
+            [this](int position) { m_speedWrites.writer.Write(position); });
     ConnectSlider(*m_brightness, m_brightnessWrites);
     ConnectSlider(*m_speed, m_speedWrites);
 }
@@ -236,27 +232,37 @@ void LightingPanel::ConnectSlider(PictureSlider& slider, SliderWrites& writes) {
     });
 }
 
-void LightingPanel::Send(Change change) {
+void LightingPanel::Post(Change change, std::function<void(std::u16string failure)> then) {
+    ++m_changesOnTheirWay;
     // The answer comes through the editor's queue: it must not reach a panel that is gone.
     m_editor.PostLightingChange(std::move(change),
-                                [panel = QPointer<LightingPanel>(this)](std::u16string failure) {
-                                    if (panel != nullptr && !failure.empty())
-                                        panel->TellFailure(std::move(failure));
+                                [panel = QPointer<LightingPanel>(this), then = std::move(then)](
+                                    std::u16string failure, const LightingState& lighting) {
+                                    if (panel == nullptr)
+                                        return;
+                                    then(std::move(failure));
+                                    // While a later change is on its way, this lighting is
+                                    // already out of date.
+                                    if (--panel->m_changesOnTheirWay == 0)
+                                        panel->ShowChange(lighting);
                                 });
 }
 
+void LightingPanel::Send(Change change) {
+    Post(std::move(change), [this](std::u16string failure) {
+        if (!failure.empty())
+            TellFailure(std::move(failure));
+    });
+}
+
 void LightingPanel::SendPosition(SliderWrites& slider, Change change, std::function<void()> done) {
-    m_editor.PostLightingChange(std::move(change),
-                                [panel = QPointer<LightingPanel>(this), &slider,
-                                 done = std::move(done)](std::u16string failure) {
-                                    if (panel == nullptr)
-                                        return;
-                                    const bool failed = !failure.empty();
-                                    slider.failure = std::move(failure);
-                                    done(); // the newest position waiting goes out now
-                                    if (slider.report.Written(failed, slider.writer.InFlight()))
-                                        panel->TellFailure(std::move(slider.failure));
-                                });
+    Post(std::move(change), [this, &slider, done = std::move(done)](std::u16string failure) {
+        const bool failed = !failure.empty();
+        slider.failure = std::move(failure);
+        done(); // the newest position waiting goes out now
+        if (slider.report.Written(failed, slider.writer.InFlight()))
+            TellFailure(std::move(slider.failure));
+    });
 }
 
 void LightingPanel::TellFailure(std::u16string failure) {
@@ -265,23 +271,44 @@ void LightingPanel::TellFailure(std::u16string failure) {
 }
 
 void LightingPanel::Refresh(const LightingState& state) {
-    // The tool is the panel's own: the pictures keep showing the one in use.
-    const KeyLightTool tool = m_state.tool;
-    m_state = state;
-    m_state.tool = tool;
+    m_shown = state;
     m_editMode = state.preferences.editMode;
     FillEffectList();
     ShowReportRate(state.preferences.reportRateButton);
-    {
-        const QSignalBlocker brightness(m_brightness);
-        const QSignalBlocker speed(m_speed);
-        m_brightness->setValue(state.brightness);
-        m_speed->setValue(SliderFromSpeed(state.speed));
-    }
+    for (const auto& [slider, position] : Levels())
+        ShowLevel(*slider, position);
     ShowChoices();
     for (const int id : {ID_ALL_LIT, ID_ALL_DARK})
         m_choices.at(id)->SetMarked(false);
     ShowEditMode(m_editMode);
+}
+
+void LightingPanel::ShowChange(const LightingState& state) {
+    const bool sameEffects = state.effects.Effects() == m_shown.effects.Effects();
+    m_shown = state;
+    if (sameEffects)
+        ShowEffect();
+    else
+        FillEffectList();
+    for (const auto& [slider, position] : Levels()) {
+        // A slider held down shows where the user holds it until it is let go.
+        if (!slider->isSliderDown())
+            ShowLevel(*slider, position);
+    }
+    ShowChoices();
+    ApplyLayout();
+    if (m_perKeyLook || PerKeyLook())
+        ShowKeyLook();
+}
+
+std::array<std::pair<PictureSlider*, int>, 2> LightingPanel::Levels() const {
+    return {std::pair{m_brightness, int{m_shown.brightness}},
+            std::pair{m_speed, SliderFromSpeed(m_shown.speed)}};
+}
+
+void LightingPanel::ShowLevel(PictureSlider& slider, int position) {
+    const QSignalBlocker blocker(slider);
+    slider.setValue(position);
 }
 
 void LightingPanel::FillEffectList() {
@@ -290,9 +317,14 @@ void LightingPanel::FillEffectList() {
     const SkinValueLookup names = [this](std::u16string_view section, std::u16string_view key) {
         return m_skin.GetString(section, key);
     };
-    for (const uint8_t effect : m_state.effects.Effects())
+    for (const uint8_t effect : m_shown.effects.Effects())
         m_effects->addItem(QStringView(EffectName(effect, names)).toString());
-    m_effects->setCurrentIndex(IsEffect(m_state.effect) ? m_state.effects.IndexOf(m_state.effect)
+    ShowEffect();
+}
+
+void LightingPanel::ShowEffect() {
+    const QSignalBlocker blocker(m_effects);
+    m_effects->setCurrentIndex(IsEffect(m_shown.effect) ? m_shown.effects.IndexOf(m_shown.effect)
                                                         : -1);
 }
 
@@ -307,20 +339,18 @@ void LightingPanel::ShowReportRate(int button) {
 
 void LightingPanel::ChooseReportRate(int button) {
     m_settings.SetReportRateButton(button);
-    m_state.preferences.reportRateButton = button;
     ShowReportRate(button);
 }
 
 void LightingPanel::ShowChoices() {
-    m_choices.at(ID_LEFT)->SetMarked(m_state.direction == 0);
-    m_choices.at(ID_RIGHT)->SetMarked(m_state.direction == 1);
+    m_choices.at(ID_LEFT)->SetMarked(m_shown.Marks(LightingDirection::Left));
+    m_choices.at(ID_RIGHT)->SetMarked(m_shown.Marks(LightingDirection::Right));
     for (const OptionPair& pair : kOptionPairs) {
-        const uint8_t value = m_state.Option(pair.option);
-        m_choices.at(pair.first)->SetMarked(value == 0);
-        m_choices.at(pair.second)->SetMarked(value == 1);
+        m_choices.at(pair.first)->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::First));
+        m_choices.at(pair.second)->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::Second));
     }
-    m_choices.at(ID_LIGHT_TOOL)->SetMarked(m_state.tool == KeyLightTool::Light);
-    m_choices.at(ID_DARKEN_TOOL)->SetMarked(m_state.tool == KeyLightTool::Darken);
+    m_choices.at(ID_LIGHT_TOOL)->SetMarked(m_shown.tool == KeyLightTool::Light);
+    m_choices.at(ID_DARKEN_TOOL)->SetMarked(m_shown.tool == KeyLightTool::Darken);
 }
 
 void LightingPanel::ToggleEditMode() {
@@ -345,20 +375,17 @@ void LightingPanel::EndEditMode() {
 
 void LightingPanel::ShowEditMode(bool on) {
     m_editMode = on;
-    m_state.preferences.editMode = on;
     m_choices.at(ID_EDIT_MODE)->SetMarked(on);
     ApplyLayout();
     ShowKeyLook();
 }
 
 void LightingPanel::SelectEffectAt(int listIndex) {
-    const int effect = m_state.effects.EffectAt(listIndex);
+    const int effect = m_shown.effects.EffectAt(listIndex);
     if (!IsEffect(effect))
         return;
-    m_state.effect = static_cast<uint8_t>(effect);
+    // The controls of the effect show with the model's lighting once it has selected it.
     Send([effect](LightingModel& model) { return model.SelectEffect(effect); });
-    ShowKeyLook();
-    ApplyLayout();
 }
 
 void LightingPanel::ShowGroup(std::initializer_list<int> controlIds, bool shown) {
@@ -367,7 +394,7 @@ void LightingPanel::ShowGroup(std::initializer_list<int> controlIds, bool shown)
 }
 
 void LightingPanel::ApplyLayout() {
-    const LightingPanelLayout layout = PanelLayoutFor(m_editMode, m_state.effect);
+    const LightingPanelLayout layout = PanelLayoutFor(m_editMode, m_shown.effect);
     PlaceSpeed(layout.speedInReactivePlace);
     ShowGroup({ID_EFFECTS}, layout.effectList);
     ShowGroup({ID_BRIGHTNESS_CAPTION, ID_BRIGHTNESS}, layout.brightness);
@@ -388,31 +415,24 @@ void LightingPanel::PlaceSpeed(bool reactivePlace) {
 }
 
 bool LightingPanel::PerKeyEffectShown() const {
-    const int perKeyIndex = m_state.effects.IndexOf(kPerKeyEffect);
+    const int perKeyIndex = m_shown.effects.IndexOf(kPerKeyEffect);
     return perKeyIndex >= 0 && m_effects->currentIndex() == perKeyIndex;
 }
 
 void LightingPanel::ShowKeyLook() {
-    emit keyLookChanged(m_editMode && PerKeyEffectShown(), m_state.colours);
+    m_perKeyLook = PerKeyLook();
+    emit keyLookChanged(m_perKeyLook, m_shown.colours);
 }
 
 void LightingPanel::ChooseDirection(LightingDirection direction) {
-    m_state.direction = static_cast<uint8_t>(direction);
-    ShowChoices();
     Send([direction](LightingModel& model) { return model.SetDirection(direction); });
 }
 
 void LightingPanel::ChooseOption(LightingOption option, TwoWayChoice choice) {
-    if (m_state.Option(option) == static_cast<uint8_t>(choice))
-        return;
-    m_state.SetOptionValue(option, static_cast<uint8_t>(choice));
-    ShowChoices();
     Send([option, choice](LightingModel& model) { return model.SetOption(option, choice); });
 }
 
 void LightingPanel::ChooseTool(KeyLightTool tool) {
-    m_state.tool = tool;
-    ShowChoices();
     Send([tool](LightingModel& model) {
         model.SetKeyLightTool(tool);
         return DeviceResult::Done;
@@ -420,9 +440,9 @@ void LightingPanel::ChooseTool(KeyLightTool tool) {
 }
 
 void LightingPanel::SetAllKeys(bool lit) {
+    // The marks of all lit and all dark are the panel's own; the keyboard keeps no such choice.
     m_choices.at(ID_ALL_LIT)->SetMarked(lit);
     m_choices.at(ID_ALL_DARK)->SetMarked(!lit);
-    m_state.colours.Fill(lit ? kKeyLitAll : kKeyDark);
     emit allKeysTinted(lit);
     Send([lit](LightingModel& model) { return model.SetAllKeys(lit); });
 }
@@ -430,14 +450,11 @@ void LightingPanel::SetAllKeys(bool lit) {
 std::optional<bool> LightingPanel::PaintKey(KeyPosition position) {
     if (!PerKeyEffectShown())
         return std::nullopt;
-    const KeyLightTool tool = m_state.tool;
-    const bool lit = tool == KeyLightTool::Light;
-    m_state.colours.SetKey(position, lit ? kKeyLitByTool : kKeyDark);
-    Send([position, tool](LightingModel& model) {
-        model.SetKeyLightTool(tool);
-        return model.PaintKey(position);
-    });
-    return lit;
+    // With another change on its way the model's tool may not be the one shown.
+    const bool toolKnown = m_changesOnTheirWay == 0;
+    const bool lit = m_shown.tool == KeyLightTool::Light;
+    Send([position](LightingModel& model) { return model.PaintKey(position); });
+    return toolKnown ? std::optional(lit) : std::nullopt;
 }
 
 } // namespace tavrik

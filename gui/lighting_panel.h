@@ -2,10 +2,11 @@
 // The lighting and report-rate panel of the main window. Its switch turns the lighting edit
 // mode on and off; while on, the panel shows the effect the keyboard runs with that effect's
 // own settings, and key clicks paint keys in the per-key effect. Every change goes to the
-// keyboard at once on the keyboard editor's worker; a dragged slider keeps at most one write in
-// flight and always sends its last position. A change the keyboard does not take (refused,
-// unplugged) is told once, when it is over (a drag at its release), and the panel then shows
-// what the keyboard holds. The report-rate buttons only store a choice.
+// lighting model at once, on the keyboard editor's worker, and the panel then shows the lighting
+// the model holds (a slider the user holds stays under the hand); a dragged slider keeps at most
+// one write in flight and always sends its last position. A change the keyboard does not take
+// (refused, unplugged) is told once, when it is over (a drag at its release), and the panel then
+// shows what the keyboard holds. The report-rate buttons only store a choice.
 //
 // The panel draws on the main window (its controls sit among the window's own, placed from the
 // main skin file) and tells the window through signals how the key buttons should look.
@@ -30,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -53,7 +55,8 @@ public:
                   std::array<ImageButton*, kReportRateButtons> reportRateButtons, QWidget& window);
     ~LightingPanel() override;
 
-    // After the keyboard's lighting was read: every control shows the state.
+    // After the keyboard's lighting was read: every control shows the state, the edit mode and
+    // the report-rate choice read from the settings file with it.
     void Refresh(const LightingState& state);
     // The switch clicked: on (after the active profile is re-selected) or off.
     void ToggleEditMode();
@@ -62,8 +65,10 @@ public:
     bool EditMode() const { return m_editMode; }
     // Report-rate button 1..4 clicked.
     void ChooseReportRate(int button);
-    // A key click in the edit mode: when the effect list shows the per-key effect, lights or
-    // darkens the key by the tool and gives the look its button takes (true lit).
+    // A key click in the edit mode: when the effect list shows the per-key effect, the model
+    // lights or darkens the key by its tool. Gives the look the button takes at once (true lit)
+    // while the panel shows the model's tool (no change of its on the way); the key buttons follow
+    // the model's colours when it has made the change.
     std::optional<bool> PaintKey(KeyPosition position);
 
     // For the tests and the screenshots.
@@ -73,7 +78,8 @@ public:
     PictureChoice& Choice(int controlId) const { return *m_choices.at(controlId); }
     // Any control of the panel by its id (nullptr for another id).
     QWidget* Widget(int controlId) const;
-    const LightingState& State() const { return m_state; }
+    // The lighting as the model last gave it (its preferences as of the last read).
+    const LightingState& State() const { return m_shown; }
 
 signals:
     // The key buttons take the per-key look (tinted by the first colour byte of their key) or,
@@ -104,7 +110,14 @@ private:
     void AddChoice(int controlId, const QPixmap& plain, const QPixmap& marked, const QString& name,
                    std::u16string_view skinKey);
     void ShowGroup(std::initializer_list<int> controlIds, bool shown);
+    // The model's lighting after a change of the panel's.
+    void ShowChange(const LightingState& state);
     void FillEffectList();
+    void ShowEffect();
+    // Each slider with the position that shows the model's level.
+    std::array<std::pair<PictureSlider*, int>, 2> Levels() const;
+    // A position shown without sending it.
+    static void ShowLevel(PictureSlider& slider, int position);
     void SelectEffectAt(int listIndex);
     void ShowEditMode(bool on);
     void ShowChoices();
@@ -120,9 +133,14 @@ private:
     void Send(Change change);
     // One position of a slider; `done` lets its writer send the newest position waiting.
     void SendPosition(SliderWrites& slider, Change change, std::function<void()> done);
+    // Has the model make the change; `then` gets the failure to tell (empty when none), and the
+    // model's lighting is shown when no other change of the panel's is on its way.
+    void Post(Change change, std::function<void(std::u16string failure)> then);
     void ConnectSlider(PictureSlider& slider, SliderWrites& writes);
     void TellFailure(std::u16string failure);
     bool PerKeyEffectShown() const;
+    // The key buttons are due the per-key look.
+    bool PerKeyLook() const { return m_editMode && PerKeyEffectShown(); }
 
     KeyboardEditor& m_editor;
     const IniFile& m_skin;
@@ -131,8 +149,12 @@ private:
     SettingsFile m_settings;
     std::array<ImageButton*, kReportRateButtons> m_reportRate;
     QWidget& m_window;
-    LightingState m_state;
+    LightingState m_shown;
+    // Changes sent to the model whose lighting has not come back yet.
+    int m_changesOnTheirWay = 0;
     bool m_editMode = false;
+    // The look the key buttons were last given.
+    bool m_perKeyLook = false;
     QComboBox* m_effects = nullptr;
     PictureSlider* m_brightness = nullptr;
     PictureSlider* m_speed = nullptr;

@@ -78,9 +78,9 @@ DeviceResult LightingModel::SetDirection(LightingDirection direction) {
 }
 
 DeviceResult LightingModel::SetOption(LightingOption option, TwoWayChoice choice) {
-    const auto value = static_cast<uint8_t>(choice);
-    if (m_state.Option(option) == value)
+    if (m_state.Marks(option, choice))
         return DeviceResult::Done;
+    const auto value = static_cast<uint8_t>(choice);
     m_state.SetOptionValue(option, value);
     return Bracketed([&] { return WriteByte(static_cast<uint16_t>(option), value); });
 }

@@ -6,7 +6,8 @@
 // keyboard after a failure. Every command of a sequence is sent whatever the previous one gave,
 // so a bracket opened is always closed.
 //
-// Used from one thread at a time (the window's thread in the GUI).
+// Used from one thread at a time (in the desktop program, the keyboard worker, under the
+// keyboard stack's lighting lock).
 
 #include "device/device_commands.h"
 #include "device/lighting_readout.h"

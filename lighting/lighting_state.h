@@ -50,6 +50,12 @@ struct LightingState {
     void SetOptionValue(LightingOption option, uint8_t value) {
         options[static_cast<size_t>(OptionSlot(option))] = value;
     }
+    // Whether the choice is the one its option holds; a value beyond 1 marks neither.
+    bool Marks(LightingOption option, TwoWayChoice choice) const {
+        return Option(option) == static_cast<uint8_t>(choice);
+    }
+    // Whether the direction is the one held; a value beyond 1 marks neither.
+    bool Marks(LightingDirection choice) const { return direction == static_cast<uint8_t>(choice); }
 };
 
 } // namespace tavrik

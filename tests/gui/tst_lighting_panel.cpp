@@ -79,8 +79,11 @@ private slots:
     void reportRateIsStoredAndNeverSent();
     void theModeIsRefusedWhileTheAssignmentDialogIsOpen();
     void paintingKeysInThePerKeyEffect();
+    void theChosenToolOutlivesAReread();
     void allLitAndAllDark();
     void aDraggedSliderSendsOneWriteAtATimeAndTheLastPosition();
+    void aTakenChangeShowsWhatTheModelHolds_data();
+    void aTakenChangeShowsWhatTheModelHolds();
     void aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard_data();
     void aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard();
     void aDragIsToldOnceAtItsRelease_data();
@@ -336,6 +339,24 @@ void LightingPanelTest::paintingKeysInThePerKeyEffect() {
     QCOMPARE(window.Button(kKeyA)->Tint(), QColor(Qt::white));
 }
 
+// The tool is the lighting model's: a read of the keyboard's lighting keeps the one chosen, and
+// the next key clicked is painted with it.
+void LightingPanelTest::theChosenToolOutlivesAReread() {
+    Keyboard().WithFirmware(
+        [](emu::KeyboardFirmware& firmware) { firmware.Memory().colours.fill(0xFF); });
+    TurnModeOn();
+    ChooseEffect(kPerKeyEffect);
+    Click(Panel().Widget(kDarkenTool));
+    QVERIFY(m_rig->Drain());
+    Reread();
+    QVERIFY(Panel().Choice(kDarkenTool).IsMarked());
+    QVERIFY(!Panel().Choice(kLightTool).IsMarked());
+    Click(m_rig->Window().Button(kKeyA));
+    QVERIFY(m_rig->Drain());
+    QCOMPARE(KeyColour(PositionFromButton(kKeyA)), (std::array<uint8_t, 3>{0, 0, 0}));
+    QCOMPARE(m_rig->Window().Button(kKeyA)->Tint(), QColor(Qt::black));
+}
+
 void LightingPanelTest::allLitAndAllDark() {
     TurnModeOn();
     ChooseEffect(kPerKeyEffect);
@@ -400,6 +421,41 @@ void LightingPanelTest::aDraggedSliderSendsOneWriteAtATimeAndTheLastPosition() {
     }),
              kLevelMax);
     QCOMPARE(m_rig->Transport().FramesOf(kColourWriteCommand), 0);
+}
+
+void LightingPanelTest::aTakenChangeShowsWhatTheModelHolds_data() {
+    QTest::addColumn<int>("effect");       // the keyboard's at the start
+    QTest::addColumn<int>("control");      // clicked, or the effect list
+    QTest::addColumn<int>("chosenEffect"); // for the effect list
+    QTest::addColumn<int>("shown");        // marked afterwards, or shown for the chosen effect
+    QTest::newRow("direction right") << 1 << 1150 << 0 << 1150;
+    QTest::newRow("trigger mode continuous") << 2 << 1193 << 0 << 1193;
+    QTest::newRow("alternating breathing") << 4 << 1189 << 0 << 1189;
+    QTest::newRow("grid trigger") << 5 << 1180 << 0 << 1180;
+    QTest::newRow("effect 4 chosen") << 1 << 1146 << 4 << 1189;
+}
+
+// Once the model has made a change the keyboard took, the panel shows the model's lighting.
+void LightingPanelTest::aTakenChangeShowsWhatTheModelHolds() {
+    QFETCH(int, effect);
+    QFETCH(int, control);
+    QFETCH(int, chosenEffect);
+    QFETCH(int, shown);
+    SetKeyboardEffect(static_cast<uint8_t>(effect));
+    Reread();
+    TurnModeOn();
+    if (control == 1146) {
+        ChooseEffect(chosenEffect);
+        QVERIFY(!Panel().Widget(shown)->isHidden());
+        QVERIFY(Panel().Widget(1149)->isHidden());
+    } else {
+        QVERIFY(!Panel().Choice(shown).IsMarked());
+        Click(Panel().Widget(control));
+        QVERIFY(m_rig->Drain());
+        QVERIFY(Panel().Choice(shown).IsMarked());
+    }
+    QCOMPARE(PanelDiffersFromTheKeyboard(), QString());
+    QVERIFY(m_rig->messages.isEmpty());
 }
 
 void LightingPanelTest::aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard_data() {

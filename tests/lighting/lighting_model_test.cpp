@@ -165,6 +165,27 @@ TEST_F(LightingTest, TheMarkedChoiceSendsNothingAndTheOtherSendsOnce) {
     EXPECT_EQ(model.State().Option(LightingOption::TriggerMode), 1);
 }
 
+// A value the keyboard holds beyond the two choices marks neither, so either choice is sent.
+TEST_F(LightingTest, AValueBeyondBothChoicesMarksNeither) {
+    m_rig.keyboard.WithFirmware([](emu::KeyboardFirmware& f) {
+        f.Memory().lighting[lighting_byte::kTriggerMode] = 2;
+        f.Memory().lighting[lighting_byte::kDirection] = 2;
+    });
+    LightingModel& model = ReadModel();
+    for (const TwoWayChoice choice : {TwoWayChoice::First, TwoWayChoice::Second})
+        EXPECT_FALSE(model.State().Marks(LightingOption::TriggerMode, choice));
+    for (const LightingDirection direction : {LightingDirection::Left, LightingDirection::Right})
+        EXPECT_FALSE(model.State().Marks(direction));
+
+    model.SetOption(LightingOption::TriggerMode, TwoWayChoice::First);
+    model.SetDirection(LightingDirection::Right);
+    EXPECT_EQ(LightingWrites(), (decltype(LightingWrites()){{5, {0}}, {4, {1}}}));
+    EXPECT_TRUE(model.State().Marks(LightingOption::TriggerMode, TwoWayChoice::First));
+    EXPECT_FALSE(model.State().Marks(LightingOption::TriggerMode, TwoWayChoice::Second));
+    EXPECT_TRUE(model.State().Marks(LightingDirection::Right));
+    EXPECT_FALSE(model.State().Marks(LightingDirection::Left));
+}
+
 TEST_F(LightingTest, AllKeysGoOutInNineChunksWithThePaddingZero) {
     LightingModel& model = ReadModel();
     for (bool lit : {false, true}) {
