@@ -159,7 +159,7 @@ void UndoHistoryTest::theShortcutsAreTheDesktops() {
 void UndoHistoryTest::revertAllIsOneStepBackToTheKeyboard() {
     AssignQToW();
     PendingChangesDialog& pending = Window().PendingChanges();
-    Window().RunCommand(32782); // the Button Menu's "待应用的更改..."
+    Window().Actions().pendingChanges->trigger(); // the Button Menu's "待应用的更改..."
     QVERIFY(pending.isVisible());
     QCOMPARE(Lines(*pending.List()), QStringList{QStringLiteral("Q: Q → W")});
 
