@@ -33,6 +33,9 @@ struct MainControl {
     std::u16string_view tooltip;
     std::u16string_view caption;
     bool alwaysDisabled = false;
+
+    // Its name for screen readers and for its command: the tooltip, or the caption without one.
+    constexpr std::u16string_view Name() const { return tooltip.empty() ? caption : tooltip; }
 };
 
 namespace control {

@@ -23,8 +23,7 @@ QAction* Command(QWidget& window, const QString& text, int trayCommand = 0) {
 QAction* ButtonCommand(QWidget& window, int controlId) {
     const auto controls = MainWindowControls();
     const auto found = std::ranges::find(controls, controlId, &MainControl::id);
-    const std::u16string_view name = found->tooltip.empty() ? found->caption : found->tooltip;
-    return Command(window, QStringView(name).toString());
+    return Command(window, QStringView(found->Name()).toString());
 }
 
 } // namespace

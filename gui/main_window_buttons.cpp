@@ -114,8 +114,7 @@ void MainWindow::PlaceButtons() {
         PlaceImageButton(*button, Skin(), skin::kButtonInfo, control.skinKey,
                          LooksFor(control.looks));
         button->SetTooltip(QStringView(control.tooltip).toString());
-        button->setAccessibleName(
-            QStringView(control.tooltip.empty() ? control.caption : control.tooltip).toString());
+        button->setAccessibleName(QStringView(control.Name()).toString());
         if (control.alwaysDisabled) {
             button->setEnabled(false);
         }
