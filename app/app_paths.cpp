@@ -20,6 +20,16 @@ AppPaths AppPathsFromExecutable(const std::filesystem::path& executable) {
     return paths;
 }
 
+MainWindowFiles WindowFilesOf(const AppPaths& paths) {
+    return {.mainSkinFile = paths.mainSkinFile,
+            .profileSkinFile = paths.profileSkinFile,
+            .compositeSkinFile = paths.compositeSkinFile,
+            .skinFolder = paths.skinFolder,
+            .appFolder = paths.appFolder,
+            .helpFolder = paths.helpFolder,
+            .iconFolder = paths.iconFolder};
+}
+
 std::optional<std::filesystem::path> CurrentExecutable() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -2,6 +2,8 @@
 // AppPaths: every folder and file name the program needs, derived once at start from the
 // program file's own location, so the build tree and an installed tree both work.
 
+#include "gui/dialog_skin.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,9 @@ struct AppPaths {
 };
 
 AppPaths AppPathsFromExecutable(const std::filesystem::path& executable);
+
+// The files the main window reads: its skin and its dialogs' skins, the help, the icons.
+MainWindowFiles WindowFilesOf(const AppPaths& paths);
 
 // The running program's own file (symbolic links resolved), nothing when it cannot be read.
 std::optional<std::filesystem::path> CurrentExecutable();

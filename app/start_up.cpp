@@ -2,13 +2,14 @@
 
 #include "app/app_paths.h"
 #include "app/command_line.h"
+#include "app/desktop_controller.h"
 #include "app/instance_endpoint.h"
 #include "app/instance_server.h"
-#include "app/main_window.h"
 #include "app/process_state.h"
 #include "app/single_instance.h"
 #include "events/keyboard_event_sink.h"
 #include "gui/keyboard_editor.h"
+#include "gui/main_window.h"
 #include "gui/message_boxes.h"
 #include "profile/settings_file.h"
 #include "profile/storage_paths.h"
@@ -123,16 +124,16 @@ BoundTransport BindTransport(const DeviceChoice& choice) {
 
 // Without a notification area there is no icon to click: a start by the user (not the start at
 // login) opens the window as soon as the first keyboard is attached.
-void OpenOnFirstKeyboard(MainWindow& window, KeyboardEditor& editor) {
+void OpenOnFirstKeyboard(DesktopController& controller, KeyboardEditor& editor) {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    const auto openOnAttach = [&window, connection](int mode, int iconId) {
+    const auto openOnAttach = [&controller, connection](int mode, int iconId) {
         if (mode == kTrayDevice && iconId == kIconKeyboardAttached) {
             QObject::disconnect(*connection);
-            window.HandleInstanceCommand(InstanceCommand::Open);
+            controller.HandleInstanceCommand(InstanceCommand::Open);
         }
     };
     *connection =
-        QObject::connect(&editor, &KeyboardEditor::trayStateRequested, &window, openOnAttach);
+        QObject::connect(&editor, &KeyboardEditor::trayStateRequested, &controller, openOnAttach);
 }
 
 LightingPreferences ReadLightingPreferences(const SettingsFile& settings) {
@@ -163,7 +164,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
 
     const std::filesystem::path executable =
         CurrentExecutable().value_or(QCoreApplication::applicationFilePath().toStdString());
-    AppPaths paths = AppPathsFromExecutable(executable);
+    const AppPaths paths = AppPathsFromExecutable(executable);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsRoot));
     QCoreApplication::setApplicationName(QString::fromStdString(paths.exeFileName));
     EnsureDocumentsFolders();
@@ -203,18 +204,19 @@ int RunDesktopProgram(int argc, char* argv[]) {
          [&shownWindow](const QString& question) {
              return AskProgramQuestion(shownWindow, question);
          }});
-    MainWindow window(state, std::move(paths), instanceServer, editor, settings);
+    MainWindow window(WindowFilesOf(paths), editor, settings);
     shownWindow = &window;
+    DesktopController controller(state, instanceServer, editor, window, paths.iconFolder);
     window.StartInTray();
     if (!switches.start && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        OpenOnFirstKeyboard(window, editor);
+        OpenOnFirstKeyboard(controller, editor);
     }
     // The keyboard is looked for once the icon is up: the window's start is queued first.
     QTimer::singleShot(0, &editor, [&editor] { editor.Start(); });
     instanceServer.SetHandler(
-        [&window](InstanceCommand command) { window.HandleInstanceCommand(command); });
-    QObject::connect(&window, &MainWindow::exitFinished, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+        [&controller](InstanceCommand command) { controller.HandleInstanceCommand(command); });
+    QObject::connect(&controller, &DesktopController::exitFinished, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     QApplication::exec();
     return 0;
 }

@@ -21,28 +21,15 @@ QString StateWords(int iconId, bool keyboardBlocked) {
 
 } // namespace
 
-TrayIcon::TrayIcon(std::filesystem::path iconFolder, QObject* parent)
+TrayIcon::TrayIcon(std::filesystem::path iconFolder, const QList<QAction*>& items, QObject* parent)
     : QObject(parent)
     , m_icons(std::move(iconFolder)) {
-    AddItem(ID_TRAY_OPEN, QStringLiteral("打开(&O)"));
-    // A macro plays on the keyboard itself, which takes no command to stop it: the item users
-    // know stays in its place, shown as one that cannot be chosen.
-    AddItem(ID_TRAY_STOP_MACRO, QStringLiteral("停止正在播放的宏(&S)"))->setEnabled(false);
-    AddItem(ID_TRAY_ABOUT, QStringLiteral("关于(&A)"));
-    AddItem(ID_TRAY_EXIT, QStringLiteral("退出(&x)"));
-    m_menu.setDefaultAction(m_menu.actions().constFirst());
+    m_menu.addActions(items);
+    m_menu.setDefaultAction(items.constFirst());
 }
 
 TrayIcon::~TrayIcon() {
     Remove();
-}
-
-QAction* TrayIcon::AddItem(int commandId, const QString& text) {
-    QAction* action = m_menu.addAction(text);
-    action->setData(commandId);
-    connect(action, &QAction::triggered, this,
-            [this, commandId] { emit commandChosen(commandId); });
-    return action;
 }
 
 bool TrayIcon::Create(const QString& tooltip, int iconId) {

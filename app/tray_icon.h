@@ -6,7 +6,7 @@
 // extension) report no double click, only the activation. The tooltip says in words what the
 // picture shows: whether a keyboard is attached, or that it plays a macro.
 
-#include "app/app_icons.h"
+#include "gui/app_icons.h"
 
 #include <QMenu>
 #include <QObject>
@@ -17,16 +17,12 @@
 
 namespace tavrik {
 
-// Command ids of the menu items.
-inline constexpr int ID_TRAY_OPEN = 32771;
-inline constexpr int ID_TRAY_ABOUT = 32773;
-inline constexpr int ID_TRAY_EXIT = 32774;
-inline constexpr int ID_TRAY_STOP_MACRO = 32775;
-
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    TrayIcon(std::filesystem::path iconFolder, QObject* parent = nullptr);
+    // The menu shows `items`, the first as its default.
+    TrayIcon(std::filesystem::path iconFolder, const QList<QAction*>& items,
+             QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Shows the icon with its tooltip. Without a tray host it says so once on stderr; the icon
@@ -46,11 +42,7 @@ public:
     // What a double click does: run the menu's first item.
     void RunFirstItem();
 
-signals:
-    void commandChosen(int commandId);
-
 private:
-    QAction* AddItem(int commandId, const QString& text);
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void ShowToolTip();
 

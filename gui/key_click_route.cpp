@@ -2,6 +2,7 @@
 
 #include "assign/key_description.h"
 #include "events/g_key_indicator_state.h"
+#include "gui/main_controls.h"
 #include "keys/key_table.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 namespace tavrik {
 namespace {
 
-// D1-D6 and the hidden key piece 1057 stand for no key: they only ever paint.
 constexpr bool IsKeylessButton(int id) {
-    return (id >= 1016 && id <= 1021) || id == 1057;
+    return (id >= control::kFirstDKey && id <= control::kLastDKey) ||
+           id == control::kHiddenKeyPiece;
 }
 
 int GKeySlot(int gIndex, bool bankB) {
@@ -28,11 +29,11 @@ KeyClickRoute RouteKeyClick(int buttonId, bool lightingEditMode, bool bankB) {
         return {KeyClickAction::Assign, GKeySlot(gIndex, bankB),
                 buttonId == kMacroKeyButtons.back()};
     }
-    if (buttonId == kMacroButtonId)
+    if (buttonId == control::kMacro)
         return {KeyClickAction::Assign, GKeySlot(kGKeyCount - 1, bankB), true};
     const ScanCode scan = ScanFromButton(buttonId);
     const bool keyButton = scan != 0;
-    if (!keyButton && buttonId != kFnButtonId && !IsKeylessButton(buttonId))
+    if (!keyButton && buttonId != control::kFn && !IsKeylessButton(buttonId))
         return {};
     if (lightingEditMode)
         return {KeyClickAction::Paint};

@@ -18,9 +18,6 @@ struct KeyClickRoute {
     bool operator==(const KeyClickRoute&) const = default;
 };
 
-inline constexpr int kMacroButtonId = 1007;
-inline constexpr int kFnButtonId = 1174;
-
 KeyClickRoute RouteKeyClick(int buttonId, bool lightingEditMode, bool bankB);
 
 } // namespace tavrik

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFirstGKeyButton = 1000; // G1-G5: 1000-1004, positions 1-5
 constexpr int kGKeyButtonsWithPosition = 5;
-constexpr int kFnButton = 1174;
 constexpr KeyPosition kFnPosition = 53;
 // G6-G9 (1140-1143) sit in no per-key slot and give position 0 like any unknown id.
 
@@ -55,6 +54,12 @@ KeyPosition PositionFromButton(int controlId) {
 ScanCode ScanFromButton(int controlId) {
     const KeyButton* button = FindKeyButton(controlId);
     return button != nullptr ? button->scan : 0;
+}
+
+int ButtonFromScan(ScanCode scan) {
+    const std::span<const KeyButton> buttons = KeyButtons();
+    const auto found = std::ranges::find(buttons, scan, &KeyButton::scan);
+    return scan != 0 && found != buttons.end() ? found->controlId : 0;
 }
 
 } // namespace tavrik

@@ -94,10 +94,14 @@ ScanCode ScanFromModifierMask(uint8_t mask);
 bool IsReleaseOnlyKey(ScanCode scan);
 // The main window's 104 key buttons, in control id order.
 std::span<const KeyButton> KeyButtons();
+// The main window's Fn button: it shows no key of the table, yet has a per-key slot (53).
+inline constexpr int kFnButton = 1174;
 // Control id to KeyPosition: the key buttons, G1-G5 (1-5), G6-G9 (0) and Fn (53); any other
 // id gives 0.
 KeyPosition PositionFromButton(int controlId);
 // The key a key button shows; 0 for the G keys, Fn and any other id.
 ScanCode ScanFromButton(int controlId);
+// The key button that shows `scan`; 0 for a key no button shows.
+int ButtonFromScan(ScanCode scan);
 
 } // namespace tavrik

@@ -9,10 +9,10 @@
 // against the 2 ms floor of one exchange (goal: within 1.10), and the longest gap between two
 // turns of the event loop against one frame of a 60 Hz screen (goal: no gap above 16 ms).
 
-#include "app/main_controls.h"
 #include "bench/gui/desktop_session.h"
 #include "bench/gui/gui_thread_meter.h"
 #include "bench/support/full_profile.h"
+#include "gui/main_controls.h"
 #include "session/session_documents.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ size_t FillLiveProfile(DesktopSession& session, unsigned variant) {
 // Clicks Apply and runs the event loop until the editor says the download has ended.
 std::optional<ApplyRun> MeasureApply(DesktopSession& session, GuiThreadMeter& meter) {
     session.Editor().EnableApply(true);
-    ImageButton* apply = session.Window().Button(ID_APPLY);
+    ImageButton* apply = session.Window().Button(control::kApply);
     if (!session.Drain() || apply == nullptr || !apply->isEnabled())
         return std::nullopt;
     const int framesBefore = session.Keyboard().FramesReceived();

@@ -1,5 +1,6 @@
 #include "bench/gui/desktop_session.h"
 
+#include "app/app_paths.h"
 #include "device/forwarding_hid_bridge.h"
 #include "profile/storage_paths.h"
 
@@ -34,8 +35,8 @@ DesktopSession::DesktopSession(const std::filesystem::path& documents,
                                                ++m_userDialogs;
                                                return false;
                                            }})
-    , m_window(m_state, BuildAppPaths(), m_server, m_editor,
-               SettingsFile(SettingsFilePath(documents))) {
+    , m_window(WindowFilesOf(BuildAppPaths()), m_editor, SettingsFile(SettingsFilePath(documents)))
+    , m_controller(m_state, m_server, m_editor, m_window, BuildAppPaths().iconFolder) {
     m_keyboard.SetReportInterval(reportInterval);
     m_window.PrepareOpening();
     m_editor.Start();

@@ -1,13 +1,15 @@
 #pragma once
 // The desktop program's objects wired the way its start-up wires them (keyboard editor, main
-// window, instance server, process state), on the emulated keyboard in this process with its USB
-// timing switched on, the skin drawn by the build and a private documents folder. Messages and
-// questions for the user are counted and answered No, so no modal box stops a run.
+// window, desktop controller, instance server, process state), on the emulated keyboard in this
+// process with its USB timing switched on, the skin drawn by the build and a private documents
+// folder. Messages and questions for the user are counted and answered No, so no modal box stops a
+// run.
 
+#include "app/desktop_controller.h"
 #include "app/instance_server.h"
-#include "app/main_window.h"
 #include "app/process_state.h"
 #include "emulator/emulated_hid_bridge.h"
+#include "gui/main_window.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,6 +44,7 @@ private:
     InstanceServer m_server;
     KeyboardEditor m_editor;
     MainWindow m_window;
+    DesktopController m_controller;
 };
 
 // Before the QApplication: the offscreen platform unless QT_QPA_PLATFORM names another (no display

@@ -1,12 +1,14 @@
 #pragma once
-// The main window on the real drawn skin, wired to an emulated keyboard in this process through
-// a transport that counts frames, with its store and settings files in a temporary Documents
-// folder. The user's answers to questions and the messages shown are recorded.
+// The main window and the process's controller of it on the real drawn skin, wired to an
+// emulated keyboard in this process through a transport that counts frames, with its store and
+// settings files in a temporary Documents folder. The user's answers to questions and the
+// messages shown are recorded.
 
 #include "app/app_paths.h"
+#include "app/desktop_controller.h"
 #include "app/instance_server.h"
-#include "app/main_window.h"
 #include "app/process_state.h"
+#include "gui/main_window.h"
 #include "profile/storage_paths.h"
 #include "support/hooked_keyboard.h"
 
@@ -45,6 +47,7 @@ public:
         Begin(std::move(transport), std::move(documents), Start::Initialised);
     }
     ~MainWindowRig() {
+        m_controller.reset();
         m_window.reset();
         m_editor.reset();
     }
@@ -68,6 +71,7 @@ public:
     }
 
     MainWindow& Window() { return *m_window; }
+    DesktopController& Controller() { return *m_controller; }
     const std::filesystem::path& DocumentsFolder() const { return m_documentsFolder; }
     KeyboardEditor& Editor() { return *m_editor; }
     HookedKeyboard& Transport() { return *m_keyboard; }
@@ -95,7 +99,9 @@ private:
                                             messages << question;
                                             return answer;
                                         }});
-        m_window = std::make_unique<MainWindow>(m_state, m_paths, m_server, *m_editor, m_settings);
+        m_window = std::make_unique<MainWindow>(WindowFilesOf(m_paths), *m_editor, m_settings);
+        m_controller = std::make_unique<DesktopController>(m_state, m_server, *m_editor, *m_window,
+                                                           m_paths.iconFolder);
         if (start == Start::Initialised)
             m_window->PrepareOpening();
         else
@@ -113,6 +119,7 @@ private:
     HookedKeyboard* m_keyboard = nullptr;
     std::unique_ptr<KeyboardEditor> m_editor;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<DesktopController> m_controller;
 };
 
 } // namespace tavrik::test

@@ -105,6 +105,15 @@ TEST(AppPaths, EverythingBesideTheProgram) {
     EXPECT_EQ(paths.profileSkinFile, "/usr/lib/tavrik/Skins/Profile.ini");
     EXPECT_EQ(paths.compositeSkinFile, "/usr/lib/tavrik/Skins/Composite.ini");
     EXPECT_EQ(paths.daemonPath, "/usr/lib/tavrik/VoZurade");
+    // The main window reads its files from the same places.
+    const MainWindowFiles window = WindowFilesOf(paths);
+    EXPECT_EQ(window.mainSkinFile, paths.mainSkinFile);
+    EXPECT_EQ(window.profileSkinFile, paths.profileSkinFile);
+    EXPECT_EQ(window.compositeSkinFile, paths.compositeSkinFile);
+    EXPECT_EQ(window.skinFolder, paths.skinFolder);
+    EXPECT_EQ(window.appFolder, "/usr/lib/tavrik");
+    EXPECT_EQ(window.helpFolder, "/usr/lib/tavrik/Help");
+    EXPECT_EQ(window.iconFolder, "/usr/lib/tavrik/icons");
 }
 
 struct MessageCase {

@@ -5,13 +5,12 @@
 // memory, never from the dialog.
 
 #include "app/app_paths.h"
-#include "app/instance_server.h"
-#include "app/main_window.h"
-#include "app/process_state.h"
 #include "assign/key_map_conversion.h"
 #include "events/consumer_event.h"
 #include "gui/assignment_dialog.h"
 #include "gui/dialog_placement.h"
+#include "gui/main_controls.h"
+#include "gui/main_window.h"
 #include "keys/key_table.h"
 #include "profile/profile_messages.h"
 #include "profile/storage_paths.h"
@@ -49,12 +48,11 @@ using namespace composite_id;
 using test::FunctionOnKeyboard;
 using test::SendNativeKey;
 
-constexpr int kMainApply = 1006;
-constexpr int kProfile1 = 1135;
-constexpr int kMacroButton = 1007;
-constexpr int kKeyA = 1058;
-constexpr int kKeyQ = 1044;
-constexpr int kKeyW = 1045;
+constexpr int kMainApply = control::kApply;
+constexpr int kMacroButton = control::kMacro;
+const int kKeyA = ButtonFromScan(0x01E);
+const int kKeyQ = ButtonFromScan(0x010);
+const int kKeyW = ButtonFromScan(0x011);
 constexpr size_t kSlotQ = 0x10;
 
 // X keysyms (X11/keysymdef.h).
@@ -161,8 +159,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_documents;
     test::HookedKeyboard* m_keyboard = nullptr;
     QStringList m_messages;
-    std::unique_ptr<ProcessState> m_state;
-    std::unique_ptr<InstanceServer> m_server;
     std::unique_ptr<KeyboardEditor> m_editor;
     std::unique_ptr<MainWindow> m_window;
 };
@@ -174,8 +170,6 @@ void AssignmentDialogTest::init() {
     auto keyboard = std::make_unique<test::HookedKeyboard>(true);
     m_keyboard = keyboard.get();
     m_messages.clear();
-    m_state = std::make_unique<ProcessState>();
-    m_server = std::make_unique<InstanceServer>();
     m_editor = std::make_unique<KeyboardEditor>(
         std::move(keyboard), StoragePathsIn(documents), LightingPreferencesSource{},
         KeyboardEditor::UserDialogs{[this](const QString& text) { m_messages << text; },
@@ -183,7 +177,7 @@ void AssignmentDialogTest::init() {
                                         m_messages << question;
                                         return false;
                                     }});
-    m_window = std::make_unique<MainWindow>(*m_state, m_paths, *m_server, *m_editor,
+    m_window = std::make_unique<MainWindow>(WindowFilesOf(m_paths), *m_editor,
                                             SettingsFile(SettingsFilePath(documents)));
     m_window->PrepareOpening();
     m_editor->Start();
@@ -196,8 +190,6 @@ void AssignmentDialogTest::init() {
 void AssignmentDialogTest::cleanup() {
     m_window.reset();
     m_editor.reset();
-    m_server.reset();
-    m_state.reset();
     m_documents.reset();
 }
 
@@ -989,14 +981,14 @@ void AssignmentDialogTest::profileSwitchIsRefusedWhileOpen() {
     const QString refusal = QStringView(profile_text::kCloseEditorFirst).toString();
     OpenOn(kKeyQ);
     QVERIFY(m_editor->IsKeyAssignmentOpen());
-    QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);
+    QTest::mouseClick(m_window->Button(control::kProfiles[1]), Qt::LeftButton);
     Drain();
     QCOMPARE(m_messages, QStringList{refusal});
     QCOMPARE(ActiveProfileOnKeyboard(Keyboard()), uint8_t{0});
 
     Dialog().Button(kCancel)->click();
     QVERIFY(!m_editor->IsKeyAssignmentOpen());
-    QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);
+    QTest::mouseClick(m_window->Button(control::kProfiles[1]), Qt::LeftButton);
     QTRY_COMPARE(ActiveProfileOnKeyboard(Keyboard()), uint8_t{1});
     QCOMPARE(m_messages.size(), 1);
 }

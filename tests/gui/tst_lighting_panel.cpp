@@ -3,6 +3,7 @@
 
 #include "gui/assignment_dialog.h"
 #include "gui/lighting_panel.h"
+#include "gui/main_controls.h"
 #include "keys/key_table.h"
 #include "lighting/lighting_params.h"
 #include "main_window_rig.h"
@@ -31,9 +32,9 @@ constexpr int kLightTool = 1164;
 constexpr int kDarkenTool = 1165;
 constexpr int kAllDark = 1198;
 constexpr int kAllLit = 1200;
-constexpr int kReportRate3 = 1169;
-constexpr int kKeyA = 1058;
-constexpr int kFn = 1174;
+constexpr int kReportRate3 = control::kReportRates[2];
+const int kKeyA = ButtonFromScan(0x01E);
+constexpr int kFn = control::kFn;
 constexpr KeyPosition kFnPosition = 53;
 constexpr uint8_t kWriteCommand = 6;
 constexpr uint8_t kColourWriteCommand = 17;
@@ -277,12 +278,12 @@ void LightingPanelTest::reportRateIsStoredAndNeverSent() {
     QVERIFY(m_rig->Drain());
     QCOMPARE(m_rig->Settings().ReportRateButton(), 3);
     QCOMPARE(ConfigurationFrames(), framesBefore);
-    for (const int id : {1147, 1168, 1169, 1170})
+    for (const int id : control::kReportRates)
         QCOMPARE(m_rig->Window().Button(id)->IsLit(), id == kReportRate3);
     // The next refresh reads the choice from the settings file.
     QVERIFY(m_rig->Settings().SetReportRateButton(2));
     Reread();
-    QVERIFY(m_rig->Window().Button(1168)->IsLit());
+    QVERIFY(m_rig->Window().Button(control::kReportRates[1])->IsLit());
     QVERIFY(!m_rig->Window().Button(kReportRate3)->IsLit());
 }
 
@@ -378,7 +379,7 @@ void LightingPanelTest::allLitAndAllDark() {
                             [&c](uint8_t byte) { return byte == c.value; }));
         QVERIFY(Panel().Choice(c.control).IsMarked());
         QVERIFY(!Panel().Choice(c.control == kAllLit ? kAllDark : kAllLit).IsMarked());
-        for (const int id : {kKeyA, kFn, 1000})
+        for (const int id : {kKeyA, kFn, kMacroKeyButtons[0]})
             QCOMPARE(window.Button(id)->Tint(), QColor(c.tint));
     }
 }

@@ -3,13 +3,15 @@
 // keyboard holds is read back from the emulated keyboard's memory, never from the window.
 
 #include "app/app_paths.h"
+#include "app/desktop_controller.h"
 #include "app/instance_server.h"
-#include "app/main_window.h"
 #include "app/process_state.h"
 #include "device/config_frame.h"
 #include "events/consumer_event.h"
 #include "gui/key_click_route.h"
 #include "gui/lighting_panel.h"
+#include "gui/main_controls.h"
+#include "gui/main_window.h"
 #include "gui/profile_manager_dialog.h"
 #include "keys/key_table.h"
 #include "profile/storage_paths.h"
@@ -35,14 +37,12 @@ namespace tavrik {
 
 namespace {
 
-constexpr int kApply = 1006;
-constexpr int kProfile1 = 1135;
-constexpr int kDefault = 1138;
-constexpr int kFlip1 = 1130;
-constexpr int kF1 = 1010;
-constexpr int kG1 = 1000;
-constexpr int kBankLamp = 1128;
-constexpr int kKeyA = 1058; // the button of A
+using namespace control;
+constexpr int kProfile1 = kProfiles[0];
+constexpr int kG1 = kMacroKeyButtons[0];
+const int kF1 = ButtonFromScan(0x03B);
+const int kKeyA = ButtonFromScan(0x01E);
+const int kKeyS = ButtonFromScan(0x01F);
 constexpr KeyPosition kAPosition = 19;
 constexpr uint8_t kUsageA = 0x04;
 constexpr uint8_t kUsageB = 0x05;
@@ -67,6 +67,24 @@ uint8_t ActiveProfileOnKeyboard(EmulatedHidBridge& keyboard) {
     return keyboard.WithFirmware(
         [](emu::KeyboardFirmware& firmware) { return firmware.Memory().ActiveProfile(); });
 }
+
+// Counts how often a widget is shown and hidden, whether or not its window is on screen.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget& widget) { widget.installEventFilter(this); }
+
+    int shown = 0;
+    int hidden = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent)
+            ++shown;
+        else if (event->type() == QEvent::HideToParent)
+            ++hidden;
+        return false;
+    }
+};
 
 // Answers the next modal message box with `button` as soon as it is up.
 void AnswerNextMessageBox(QMessageBox::StandardButton button) {
@@ -143,6 +161,7 @@ private:
     std::unique_ptr<InstanceServer> m_server;
     std::unique_ptr<KeyboardEditor> m_editor;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<DesktopController> m_controller;
 };
 
 void MainWindowTest::init() {
@@ -166,8 +185,10 @@ void MainWindowTest::Start(bool plugged, bool notAccessible) {
                                         m_messages << question;
                                         return m_answer;
                                     }});
-    m_window = std::make_unique<MainWindow>(*m_state, m_paths, *m_server, *m_editor,
+    m_window = std::make_unique<MainWindow>(WindowFilesOf(m_paths), *m_editor,
                                             SettingsFile(SettingsFilePath(documents)));
+    m_controller = std::make_unique<DesktopController>(*m_state, *m_server, *m_editor, *m_window,
+                                                       m_paths.iconFolder);
     m_window->PrepareOpening();
     m_editor->Start();
     QTRY_VERIFY(m_window->IsReady());
@@ -178,7 +199,7 @@ void MainWindowTest::Start(bool plugged, bool notAccessible) {
 void MainWindowTest::WaitForAttach() {
     QTRY_COMPARE(m_editor->KeyboardCount(), 1);
     Drain();
-    QCOMPARE(m_window->Tray().IconId(), 141);
+    QCOMPARE(m_controller->Tray().IconId(), 141);
 }
 
 void MainWindowTest::Drain() {
@@ -199,6 +220,7 @@ void MainWindowTest::EditKeyAToTypeB() {
 }
 
 void MainWindowTest::cleanup() {
+    m_controller.reset();
     m_window.reset();
     m_editor.reset();
     m_server.reset();
@@ -219,11 +241,11 @@ void MainWindowTest::keyButtonsSitWhereTheSkinPutsThem() {
                  name.constData()); // the drawn skin places every key of the table
         QCOMPARE(button->geometry(), QRect(rect.x, rect.y, rect.width, rect.height));
     }
-    QVERIFY(m_window->Button(1174)->isEnabled());    // Fn
-    QVERIFY(m_window->Button(1004)->isEnabled());    // G5
-    QVERIFY(!m_window->Button(1140)->isEnabled());   // G6-G9 stay disabled
-    QVERIFY(!m_window->Button(kApply)->isEnabled()); // nothing modified yet
-    QCOMPARE(m_window->Button(1122)->TooltipText(), QStringLiteral("帮助"));
+    QVERIFY(m_window->Button(kFn)->isEnabled());
+    QVERIFY(m_window->Button(kMacroKeyButtons[4])->isEnabled());  // G5
+    QVERIFY(!m_window->Button(kMacroKeyButtons[5])->isEnabled()); // G6-G9 stay disabled
+    QVERIFY(!m_window->Button(kApply)->isEnabled());              // nothing modified yet
+    QCOMPARE(m_window->Button(kHelp)->TooltipText(), QStringLiteral("帮助"));
     const SkinRect busy = ReadSkinRect(skin, u"BUTTONINFO", u"CONTROL_JDTSTATIC");
     QCOMPARE(m_window->Busy()->geometry(), QRect(busy.x, busy.y, busy.width, busy.height));
     QVERIFY(m_window->Busy()->isHidden());
@@ -240,12 +262,13 @@ void MainWindowTest::everyButtonHasAnAccessibleName() {
 }
 
 void MainWindowTest::trayMenuItemsAndDefault() {
-    QMenu& menu = m_window->Tray().Menu();
+    QMenu& menu = m_controller->Tray().Menu();
     const QList<QAction*> items = menu.actions();
     QCOMPARE(items.size(), 4);
     const QStringList texts = {QStringLiteral("打开(&O)"), QStringLiteral("停止正在播放的宏(&S)"),
                                QStringLiteral("关于(&A)"), QStringLiteral("退出(&x)")};
-    const QList<int> ids = {32771, 32775, 32773, 32774};
+    const QList<int> ids = {kTrayOpenCommand, kTrayStopMacroCommand, kTrayAboutCommand,
+                            kTrayExitCommand};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(items[i]->text(), texts[i]);
         QCOMPARE(items[i]->data().toInt(), ids[i]);
@@ -260,9 +283,9 @@ void MainWindowTest::trayMenuItemsAndDefault() {
 
 void MainWindowTest::startWithoutKeyboardNeverShowsTheWindow() {
     Start(false);
-    QCOMPARE(m_window->Tray().IconId(), 128);
-    QCOMPARE(m_window->Button(1005)->text(), QStringLiteral("<默认情景模式>"));
-    m_window->Tray().RunFirstItem(); // what a double click does
+    QCOMPARE(m_controller->Tray().IconId(), 128);
+    QCOMPARE(m_window->Button(kProfileName)->text(), QStringLiteral("<默认情景模式>"));
+    m_controller->Tray().RunFirstItem(); // what a double click does
     QVERIFY(m_window->isHidden());
     QMessageBox* message = m_window->NoKeyboardMessage();
     QVERIFY(message != nullptr);
@@ -277,9 +300,9 @@ void MainWindowTest::startWithoutKeyboardNeverShowsTheWindow() {
 
 void MainWindowTest::keyboardThatMayNotBeOpenedIsExplained() {
     Start(false, true);
-    QCOMPARE(m_window->Tray().ToolTip(),
+    QCOMPARE(m_controller->Tray().ToolTip(),
              QStringLiteral("游戏键盘：键盘已连接，但当前用户无权打开它"));
-    m_window->Tray().RunFirstItem();
+    m_controller->Tray().RunFirstItem();
     QVERIFY(m_window->isHidden());
     QMessageBox* message = m_window->NoKeyboardMessage();
     QVERIFY(message != nullptr);
@@ -298,45 +321,45 @@ void MainWindowTest::keyboardThatMayNotBeOpenedIsExplained() {
     // The rule is installed and the keyboard plugged in again.
     m_keyboard->SetNotAccessible(false);
     m_editor->RecheckKeyboardAccess();
-    QCOMPARE(m_window->Tray().ToolTip(), QStringLiteral("游戏键盘：未检测到键盘"));
+    QCOMPARE(m_controller->Tray().ToolTip(), QStringLiteral("游戏键盘：未检测到键盘"));
     Keyboard().Plug();
     WaitForAttach();
-    m_window->Tray().RunFirstItem();
+    m_controller->Tray().RunFirstItem();
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->NoKeyboardMessage() == nullptr);
 }
 
 void MainWindowTest::openWithKeyboardShowsTheWindow() {
-    m_window->HandleInstanceCommand(InstanceCommand::Open);
+    m_controller->HandleInstanceCommand(InstanceCommand::Open);
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->NoKeyboardMessage() == nullptr);
     QVERIFY(m_window->Button(kProfile1)->CurrentLook() == ButtonLook::Lit);
-    QCOMPARE(m_window->Button(1005)->text(), QStringLiteral("$Profile0"));
-    m_window->Button(2)->click(); // Cancel sends it back to the tray
+    QCOMPARE(m_window->Button(kProfileName)->text(), QStringLiteral("$Profile0"));
+    m_window->Button(kCancel)->click(); // sends it back to the tray
     QVERIFY(m_window->isHidden());
 }
 
 void MainWindowTest::trayStateChangesTheIcon() {
-    m_window->SetTrayState(1, 0);
-    QCOMPARE(m_window->Tray().IconId(), 142);
-    m_window->SetTrayState(0, 0);
-    QCOMPARE(m_window->Tray().IconId(), 141);
-    m_window->SetTrayState(0, 128);
-    QCOMPARE(m_window->Tray().IconId(), 128);
+    m_controller->SetTrayState(1, 0);
+    QCOMPARE(m_controller->Tray().IconId(), 142);
+    m_controller->SetTrayState(0, 0);
+    QCOMPARE(m_controller->Tray().IconId(), 141);
+    m_controller->SetTrayState(0, 128);
+    QCOMPARE(m_controller->Tray().IconId(), 128);
 }
 
 void MainWindowTest::exitRemovesTheIconOnce() {
-    QSignalSpy finished(m_window.get(), &MainWindow::exitFinished);
+    QSignalSpy finished(m_controller.get(), &DesktopController::exitFinished);
     QVERIFY(m_state->namedEvents != nullptr);
-    m_window->Tray().Menu().actions().last()->trigger(); // "退出(&x)"
+    m_controller->Tray().Menu().actions().last()->trigger(); // "退出(&x)"
     QCOMPARE(finished.count(), 1);
-    QVERIFY(!m_window->Tray().IsEnabled());
-    QCOMPARE(m_window->Tray().IconId(), 0);
+    QVERIFY(!m_controller->Tray().IsEnabled());
+    QCOMPARE(m_controller->Tray().IconId(), 0);
     QCOMPARE(m_state->namedEvents->OpenCount(), 0);
     QVERIFY(!m_window->IsInitialised()); // the face was released
-    QVERIFY(!m_window->Tray().SetIcon(141));
-    QCOMPARE(m_editor->KeyboardCount(), 0);                 // the device link has stopped
-    m_window->HandleInstanceCommand(InstanceCommand::Kill); // a second exit does nothing
+    QVERIFY(!m_controller->Tray().SetIcon(141));
+    QCOMPARE(m_editor->KeyboardCount(), 0);                     // the device link has stopped
+    m_controller->HandleInstanceCommand(InstanceCommand::Kill); // a second exit does nothing
     QCOMPARE(finished.count(), 1);
 }
 
@@ -359,16 +382,18 @@ void MainWindowTest::keyClickRouting_data() {
     const int assign = static_cast<int>(KeyClickAction::Assign);
     QTest::newRow("key A") << kKeyA << false << false << assign << 0x1E << false;
     QTest::newRow("key A, edit mode") << kKeyA << true << false << paint << 0 << false;
-    QTest::newRow("E0 key: right Ctrl") << 1089 << false << false << assign << 0x9D << false;
+    QTest::newRow("E0 key: right Ctrl")
+        << ButtonFromScan(0x11D) << false << false << assign << 0x9D << false;
     QTest::newRow("G1, bank A") << kG1 << false << false << assign << 256 << false;
     QTest::newRow("G1, bank B, edit mode") << kG1 << true << true << assign << 265 << false;
-    QTest::newRow("G9 is macro only") << 1143 << false << false << assign << 264 << true;
-    QTest::newRow("macro button") << 1007 << true << true << assign << 273 << true;
-    QTest::newRow("D1") << 1016 << false << false << none << 0 << false;
-    QTest::newRow("D6, edit mode") << 1021 << true << false << paint << 0 << false;
-    QTest::newRow("hidden piece 1057") << 1057 << false << false << none << 0 << false;
-    QTest::newRow("Fn") << 1174 << false << false << none << 0 << false;
-    QTest::newRow("Fn, edit mode") << 1174 << true << false << paint << 0 << false;
+    QTest::newRow("G9 is macro only")
+        << kMacroKeyButtons[8] << false << false << assign << 264 << true;
+    QTest::newRow("macro button") << kMacro << true << true << assign << 273 << true;
+    QTest::newRow("D1") << kFirstDKey << false << false << none << 0 << false;
+    QTest::newRow("D6, edit mode") << kLastDKey << true << false << paint << 0 << false;
+    QTest::newRow("hidden key piece") << kHiddenKeyPiece << false << false << none << 0 << false;
+    QTest::newRow("Fn") << kFn << false << false << none << 0 << false;
+    QTest::newRow("Fn, edit mode") << kFn << true << false << paint << 0 << false;
     QTest::newRow("Apply is no key") << kApply << true << false << none << 0 << false;
 }
 
@@ -386,7 +411,7 @@ void MainWindowTest::keyClickRouting() {
 // The offscreen platform has no program for web pages, as a desktop without xdg-open has none.
 void MainWindowTest::helpWithoutABrowserSaysWhereItIs() {
     m_window->Open();
-    QTest::mouseClick(m_window->Button(1122), Qt::LeftButton); // the help button
+    QTest::mouseClick(m_window->Button(kHelp), Qt::LeftButton);
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr ||
                 (box = m_window->findChild<QMessageBox*>()) != nullptr);
@@ -400,7 +425,7 @@ void MainWindowTest::keyClickOpensTheAssignmentOnItsSlot() {
     QSignalSpy requested(m_window.get(), &MainWindow::assignmentRequested);
     m_window->Open();
     QTest::mouseClick(m_window->Button(kKeyA), Qt::LeftButton);
-    QTest::mouseClick(m_window->Button(1007), Qt::LeftButton); // the macro button
+    QTest::mouseClick(m_window->Button(kMacro), Qt::LeftButton);
     QCOMPARE(requested.count(), 2);
     QVERIFY(requested[0][0].value<KeyClickRoute>() ==
             (KeyClickRoute{KeyClickAction::Assign, 0x1E, false}));
@@ -419,21 +444,27 @@ void MainWindowTest::assignedKeysCarryTheirMarkAndDescription() {
     QCOMPARE(a->CurrentLook(), ButtonLook::Lit);
     QVERIFY2(a->TooltipText().startsWith(QStringLiteral("A按键，设定为: ")),
              qPrintable(a->TooltipText()));
-    QCOMPARE(m_window->Button(kKeyA + 1)->CurrentLook(), ButtonLook::Normal); // S
-    QCOMPARE(m_window->Button(kKeyA + 1)->TooltipText(), QStringLiteral("S"));
+    QCOMPARE(m_window->Button(kKeyS)->CurrentLook(), ButtonLook::Normal);
+    QCOMPARE(m_window->Button(kKeyS)->TooltipText(), QStringLiteral("S"));
 }
 
 void MainWindowTest::applyWithNothingModifiedSendsNothing() {
     const int framesBefore = Keyboard().FramesReceived();
     QSignalSpy busy(m_editor.get(), &KeyboardEditor::busyChanged);
+    ShowCounter indicator(*m_window->Busy());
     m_window->Open();
-    QTest::mouseClick(m_window->Button(1), Qt::LeftButton); // OK: Apply, then hide
+    QTest::mouseClick(m_window->Button(kOk), Qt::LeftButton); // Apply, then hide
+    // The Apply ran as one piece of work, and the busy indicator was put up for it once and
+    // taken down again, though the window had gone to the tray.
     QTRY_COMPARE(busy.count(), 2);
-    QCoreApplication::processEvents();
-    QVERIFY(m_window->Busy()->isVisible() || m_window->isHidden());
+    QCOMPARE(busy[0][0].toBool(), true);
+    QCOMPARE(busy[1][0].toBool(), false);
+    QTRY_COMPARE(indicator.shown, 1);
     QTRY_VERIFY(m_window->Busy()->isHidden());
+    QCOMPARE(indicator.hidden, 1);
     QVERIFY(!m_window->Busy()->IsAnimating());
     QVERIFY(m_window->isHidden());
+    QVERIFY(!m_window->Button(kApply)->isEnabled());
     QCOMPARE(Keyboard().FramesReceived(), framesBefore);
 }
 
@@ -581,10 +612,10 @@ void MainWindowTest::applySendsEveryKeyMapOnlyWhenMacrosMoved() {
 
 void MainWindowTest::profileButtonSwitchesTheKeyboard() {
     m_window->Open();
-    QTest::mouseClick(m_window->Button(kProfile1 + 1), Qt::LeftButton);
+    QTest::mouseClick(m_window->Button(kProfiles[1]), Qt::LeftButton);
     QTRY_COMPARE(ActiveProfileOnKeyboard(Keyboard()), uint8_t{1});
     Drain();
-    QCOMPARE(m_window->Button(kProfile1 + 1)->CurrentLook(), ButtonLook::Lit);
+    QCOMPARE(m_window->Button(kProfiles[1])->CurrentLook(), ButtonLook::Lit);
     QCOMPARE(m_window->Button(kProfile1)->CurrentLook(), ButtonLook::Normal);
 }
 
@@ -602,11 +633,11 @@ void MainWindowTest::flipTwiceGivesBackTheFirstSet() {
     m_window->Open();
     QTest::mouseClick(m_window->Button(kFlip1), Qt::LeftButton);
     QCOMPARE(m_window->Button(kF1)->isEnabled(), !f1Enabled);
-    const QImage lampAfterOne = m_window->Button(1129)->grab().toImage();
-    QTest::mouseClick(m_window->Button(kFlip1 + 1), Qt::LeftButton);
+    const QImage lampAfterOne = m_window->Button(kFlipLamp)->grab().toImage();
+    QTest::mouseClick(m_window->Button(kFlip2), Qt::LeftButton);
     QCOMPARE(m_window->Button(kF1)->isEnabled(), f1Enabled);
     // The Flip lamp shows one picture for each setting.
-    QVERIFY(m_window->Button(1129)->grab().toImage() != lampAfterOne);
+    QVERIFY(m_window->Button(kFlipLamp)->grab().toImage() != lampAfterOne);
 }
 
 void MainWindowTest::defaultAsksFirst_data() {
@@ -648,7 +679,7 @@ void MainWindowTest::unplugWhileShownHidesTheWindow() {
     QVERIFY(m_window->isVisible());
     Keyboard().Unplug();
     QTRY_VERIFY(m_window->isHidden());
-    QTRY_COMPARE(m_window->Tray().IconId(), 128);
+    QTRY_COMPARE(m_controller->Tray().IconId(), 128);
 }
 
 void MainWindowTest::bankToggleOnTheKeyboardRemarksTheGKeys() {
@@ -672,9 +703,9 @@ void MainWindowTest::bankToggleOnTheKeyboardRemarksTheGKeys() {
 
 void MainWindowTest::macroPlayOnTheKeyboardShowsItsIcon() {
     Keyboard().SendConsumerEvent(static_cast<uint16_t>(ConsumerEventCode::MacroStarted));
-    QTRY_COMPARE(m_window->Tray().IconId(), 142);
+    QTRY_COMPARE(m_controller->Tray().IconId(), 142);
     Keyboard().SendConsumerEvent(static_cast<uint16_t>(ConsumerEventCode::MacroStopped));
-    QTRY_COMPARE(m_window->Tray().IconId(), 141);
+    QTRY_COMPARE(m_controller->Tray().IconId(), 141);
 }
 
 void MainWindowTest::lightingChangeOnTheKeyboardIsReadAgain() {
@@ -811,7 +842,7 @@ void MainWindowTest::anImportStoredOtherwiseKeepsApplyAndNamesThePart() {
 
 void MainWindowTest::theProfileNameButtonOpensTheProfileManager() {
     m_window->Open();
-    QTest::mouseClick(m_window->Button(1005), Qt::LeftButton);
+    QTest::mouseClick(m_window->Button(kProfileName), Qt::LeftButton);
     QTRY_VERIFY(m_window->ProfileManager().isVisible());
     m_window->ProfileManager().reject();
     QVERIFY(!m_window->ProfileManager().isVisible());

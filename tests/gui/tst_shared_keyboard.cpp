@@ -4,6 +4,7 @@
 // Apply never writes back over a script's changes, and the store file both programs share ends
 // as the keyboard's mirror.
 #include "emulator/socket_hid_bridge.h"
+#include "gui/main_controls.h"
 #include "keys/key_table.h"
 #include "main_window_rig.h"
 
@@ -19,7 +20,7 @@
 namespace tavrik {
 namespace {
 
-constexpr int kApply = 1006;
+constexpr int kApply = control::kApply;
 constexpr ScanCode kScanA = 0x1E;
 constexpr ScanCode kScanB = 0x30;
 constexpr ScanCode kScanS = 0x1F;

@@ -1,12 +1,15 @@
 // The tray icon as the tray hosts drive it: what each activation reason runs, and the tooltip
 // that names the keyboard's state. No tray host runs here; the test activates the icon as a
-// host's click does, through the icon's own signal.
+// host's click does, through the icon's own signal. The menu holds the main window's tray
+// actions, made here on a window of their own.
 
 #include "app/tray_icon.h"
 #include "events/keyboard_event_sink.h"
+#include "gui/main_window_actions.h"
 
-#include <QSignalSpy>
+#include <QAction>
 #include <QTest>
+#include <QWidget>
 
 #include <map>
 #include <set>
@@ -19,15 +22,30 @@ class TrayIconTest : public QObject {
 private:
     const std::filesystem::path m_iconFolder = std::filesystem::path(TAVRIK_BIN_DIR) / "icons";
 
+    QWidget m_window;
+    const MainWindowActions m_actions{m_window};
+    // The command ids of the tray actions triggered, in order.
+    QList<int> m_triggered;
+
     static QSystemTrayIcon* ShownIcon(TrayIcon& tray) { return tray.findChild<QSystemTrayIcon*>(); }
 
 private slots:
+    void initTestCase() {
+        for (QAction* action : m_actions.TrayMenu())
+            connect(action, &QAction::triggered, this,
+                    [this, action] { m_triggered.push_back(action->data().toInt()); });
+    }
+
+    void init() { m_triggered.clear(); }
+
     void activationRunsTheFirstItem_data() {
         QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
         QTest::addColumn<QList<int>>("commands");
         // StatusNotifierItem hosts report a left click as the activation, with no double click.
-        QTest::newRow("single left click") << QSystemTrayIcon::Trigger << QList<int>{ID_TRAY_OPEN};
-        QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << QList<int>{ID_TRAY_OPEN};
+        QTest::newRow("single left click")
+            << QSystemTrayIcon::Trigger << QList<int>{kTrayOpenCommand};
+        QTest::newRow("double click")
+            << QSystemTrayIcon::DoubleClick << QList<int>{kTrayOpenCommand};
         // The menu is shown by the host itself; the activation runs nothing.
         QTest::newRow("right click") << QSystemTrayIcon::Context << QList<int>{};
         QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<int>{};
@@ -37,34 +55,29 @@ private slots:
     void activationRunsTheFirstItem() {
         QFETCH(QSystemTrayIcon::ActivationReason, reason);
         QFETCH(QList<int>, commands);
-        TrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
-        QSignalSpy chosen(&tray, &TrayIcon::commandChosen);
         QSystemTrayIcon* icon = ShownIcon(tray);
         QVERIFY(icon != nullptr);
 
         emit icon->activated(reason);
 
-        QList<int> ran;
-        for (const QList<QVariant>& signal : chosen)
-            ran.push_back(signal.at(0).toInt());
-        QCOMPARE(ran, commands);
+        QCOMPARE(m_triggered, commands);
     }
 
     void menuItemsRunTheirCommands() {
-        TrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
-        QSignalSpy chosen(&tray, &TrayIcon::commandChosen);
         QCOMPARE(ShownIcon(tray)->contextMenu(), &tray.Menu());
         QCOMPARE(tray.Menu().defaultAction(), tray.Menu().actions().constFirst());
         for (QAction* action : tray.Menu().actions())
             action->trigger();
         // Stopping a macro is shown but cannot be chosen: the keyboard plays macros itself.
-        const QList<int> expected = {ID_TRAY_OPEN, ID_TRAY_ABOUT, ID_TRAY_EXIT};
-        QCOMPARE(chosen.size(), expected.size());
+        const QList<int> expected = {kTrayOpenCommand, kTrayAboutCommand, kTrayExitCommand};
+        QCOMPARE(m_triggered.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QCOMPARE(chosen.at(i).at(0).toInt(), expected[i]);
-        QCOMPARE(tray.Menu().actions().at(1)->data().toInt(), ID_TRAY_STOP_MACRO);
+            QCOMPARE(m_triggered.at(i), expected[i]);
+        QCOMPARE(tray.Menu().actions().at(1)->data().toInt(), kTrayStopMacroCommand);
         QVERIFY(!tray.Menu().actions().at(1)->isEnabled());
     }
 
@@ -81,7 +94,7 @@ private slots:
     void tooltipSaysTheStateInWords() {
         QFETCH(int, iconId);
         QFETCH(QString, tooltip);
-        TrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
         QVERIFY(tray.SetIcon(iconId));
         QCOMPARE(tray.ToolTip(), tooltip);
@@ -92,7 +105,7 @@ private slots:
     // Plugging, unplugging and macros played, many times over, show each state's icon as the one
     // icon loaded for it: one that Qt has seen before (its cache key), never a new one.
     void eachStateIconIsLoadedOnce() {
-        TrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
         QSystemTrayIcon* icon = ShownIcon(tray);
         std::map<int, qint64> loaded{{kIconNoKeyboard, icon->icon().cacheKey()}};
@@ -113,7 +126,7 @@ private slots:
     }
 
     void removedIconIsGoneForGood() {
-        TrayIcon tray(m_iconFolder);
+        TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconKeyboardAttached));
         QCOMPARE(tray.ToolTip(), QStringLiteral("游戏键盘：键盘已连接"));
         QVERIFY(tray.Remove());

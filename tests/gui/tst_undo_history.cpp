@@ -4,6 +4,7 @@
 
 #include "gui/assignment_controls.h"
 #include "gui/assignment_dialog.h"
+#include "gui/main_controls.h"
 #include "gui/pending_changes_dialog.h"
 #include "main_window_rig.h"
 #include "support/keyboard_under_test.h"
@@ -22,10 +23,10 @@ namespace {
 using namespace composite_id;
 using test::FunctionOnKeyboard;
 
-constexpr int kMainApply = 1006;
-constexpr int kProfile2 = 1136;
-constexpr int kKeyQ = 1044;
-constexpr int kKeyA = 1058;
+constexpr int kMainApply = control::kApply;
+constexpr int kProfile2 = control::kProfiles[1];
+const int kKeyQ = ButtonFromScan(0x010);
+const int kKeyA = ButtonFromScan(0x01E);
 constexpr size_t kSlotQ = 0x10;
 constexpr ScanCode kW = 0x011;
 constexpr uint32_t XK_w = 0x0077;
@@ -159,7 +160,7 @@ void UndoHistoryTest::theShortcutsAreTheDesktops() {
 void UndoHistoryTest::revertAllIsOneStepBackToTheKeyboard() {
     AssignQToW();
     PendingChangesDialog& pending = Window().PendingChanges();
-    Window().RunCommand(32782); // the Button Menu's "待应用的更改..."
+    Window().Actions().pendingChanges->trigger(); // the Button Menu's "待应用的更改..."
     QVERIFY(pending.isVisible());
     QCOMPARE(Lines(*pending.List()), QStringList{QStringLiteral("Q: Q → W")});
 

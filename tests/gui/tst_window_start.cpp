@@ -76,7 +76,7 @@ void WindowStartTest::theWindowOpenedAfterAStartInTheTrayLooksAsOneBuiltAtOnce()
     QVERIFY(opened == builtAtOnce);
     // The keyboard's state did reach the window: the per-key look tints A black.
     QVERIFY(rig.Window().Lighting().EditMode());
-    QCOMPARE(rig.Window().Button(1058)->Tint(), QColor(Qt::black));
+    QCOMPARE(rig.Window().Button(ButtonFromScan(0x01E))->Tint(), QColor(Qt::black));
 }
 
 void WindowStartTest::openWhileTheKeyboardIsReadShowsTheWindowOnceItHasBeen() {

@@ -331,7 +331,12 @@ TEST(KeyTableTest, Buttons) {
         SCOPED_TRACE(c.controlId);
         EXPECT_EQ(PositionFromButton(c.controlId), c.position);
         EXPECT_EQ(ScanFromButton(c.controlId), c.scan);
+        if (c.scan != 0) {
+            EXPECT_EQ(ButtonFromScan(c.scan), c.controlId);
+        }
     }
+    EXPECT_EQ(ButtonFromScan(0), 0);
+    EXPECT_EQ(ButtonFromScan(0x17F), 0); // a scan code no button shows
 }
 
 TEST(KeyTableTest, KeyButtonsShowNamedKeysAtPositionsOfTheirOwn) {

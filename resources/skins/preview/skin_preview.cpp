@@ -5,10 +5,8 @@
 // Reads the skin beside the program (bin/Skins).
 
 #include "app/app_paths.h"
-#include "app/instance_server.h"
-#include "app/main_window.h"
-#include "app/process_state.h"
 #include "gui/keyboard_editor.h"
+#include "gui/main_window.h"
 #include "profile/settings_file.h"
 #include "profile/storage_paths.h"
 #include "session/session_documents.h"
@@ -102,20 +100,18 @@ void AddLightingPanel(MainWindow& window, const AppPaths& paths) {
 }
 
 int ShowMain(const AppPaths& paths) {
-    ProcessState state;
-    InstanceServer notListening;
     // The demo keyboard, with its files in a temporary folder.
     const SessionDocuments documents(true);
     std::string error;
     KeyboardEditor editor(OpenBridge({DeviceChoice::Kind::Demo, {}}, &error),
                           StoragePathsIn(documents.Folder()), {},
                           {[](const QString&) {}, [](const QString&) { return false; }});
-    MainWindow window(state, paths, notListening, editor,
+    MainWindow window(WindowFilesOf(paths), editor,
                       SettingsFile(SettingsFilePath(documents.Folder())));
     window.PrepareOpening();
     editor.Start();
     AddLightingPanel(window, paths);
-    window.Button(1147)->SetLit(true); // report rate 1
+    window.Button(control::kReportRates[0])->SetLit(true);
     // Shown once the demo keyboard has been read, as Open requires.
     QTimer waitForKeyboard;
     QObject::connect(&waitForKeyboard, &QTimer::timeout, &window, [&] {
