@@ -12,7 +12,7 @@ namespace tavrik {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tavrik [--device hid|demo|emu:PATH] [/Start]\n"
+    "usage: tavrik [--device hid|demo|emu:PATH] [--lang zh|en] [/Start]\n"
     "       tavrik /Kill\n"
     "       tavrik --help | --version\n"
     "\n"
@@ -22,6 +22,8 @@ constexpr std::string_view kUsage =
     "  --device hid|demo|emu:PATH  the keyboard: hid (the default) a real one, demo an emulated\n"
     "                              one inside the program, emu:PATH one served by\n"
     "                              `tavrik-emu serve PATH`; also from TAVRIK_DEVICE\n"
+    "  --lang zh|en                the window's language: Chinese or English; without it,\n"
+    "                              \"Language\" in the settings, else the desktop's language\n"
     "  /Start                      the start at login: stay in the notification area\n"
     "  /Kill                       end the running program\n"
     "  -h, --help                  this help\n"
@@ -87,7 +89,16 @@ bool IsQtOption(std::string_view word) {
 }
 
 CommandLineCheck Refuse(std::string problem) {
-    return {CommandLineCheck::Request::Refused, std::move(problem)};
+    return {CommandLineCheck::Request::Refused, std::move(problem), std::nullopt};
+}
+
+// The value of `--lang VALUE` or `--lang=VALUE`; nothing and the problem when it is neither zh
+// nor en.
+std::optional<UiLanguage> LanguageValue(std::string_view value, std::string& problem) {
+    const std::optional<UiLanguage> language = ParseUiLanguage(value);
+    if (!language)
+        problem = "option --lang takes zh or en, not \"" + std::string(value) + "\"";
+    return language;
 }
 
 } // namespace
@@ -105,28 +116,40 @@ StartSwitches ParseStartSwitches(std::span<const std::string_view> arguments) {
 }
 
 CommandLineCheck CheckCommandLine(std::span<const std::string_view> arguments) {
+    CommandLineCheck run;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];
         if (word == "--") {
             break;
         }
         if (word == "--help" || word == "-h") {
-            return {CommandLineCheck::Request::Help, {}};
+            return {CommandLineCheck::Request::Help, {}, std::nullopt};
         }
         if (word == "--version") {
-            return {CommandLineCheck::Request::Version, {}};
+            return {CommandLineCheck::Request::Version, {}, std::nullopt};
         }
-        if (word == kDeviceFlag || IsQtOptionWithSeparateValue(word)) {
+        std::optional<std::string_view> language;
+        if (word == kDeviceFlag || word == kLanguageFlag || IsQtOptionWithSeparateValue(word)) {
             if (i + 1 == arguments.size()) {
                 return Refuse("option " + std::string(word) + " needs a value");
             }
             ++i;
+            if (word == kLanguageFlag)
+                language = arguments[i];
+        } else if (word.starts_with("--lang=")) {
+            language = word.substr(word.find('=') + 1);
         } else if (!OptionName(word).empty() && !word.starts_with("--device=") &&
                    !IsQtOption(word)) {
             return Refuse("unknown option " + std::string(word));
         }
+        if (language) {
+            std::string problem;
+            run.language = LanguageValue(*language, problem);
+            if (!run.language)
+                return Refuse(std::move(problem));
+        }
     }
-    return {};
+    return run;
 }
 
 std::string_view DesktopUsage() {

@@ -2,9 +2,13 @@
 // The program's command line. The switches: "/Kill" stops a running instance, "/Start" (the
 // start at login) is accepted and changes nothing; each whole argument is compared without
 // regard to case, and words that are not options are ignored. The options: --device chooses the
-// keyboard, --help and --version answer without a window, and Qt's own options (-platform,
-// -display, -style, ...) go on to Qt. Any other option is refused before anything starts.
+// keyboard, --lang the window's language, --help and --version answer without a window, and
+// Qt's own options (-platform, -display, -style, ...) go on to Qt. Any other option is refused
+// before anything starts.
 
+#include "app/ui_language.h"
+
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +32,8 @@ struct CommandLineCheck {
     };
     Request request = Request::Run;
     std::string problem; // Refused: what is wrong, as one sentence
+    // Run: the last `--lang zh|en` (or `--lang=...`) given.
+    std::optional<UiLanguage> language;
 };
 
 // The arguments after the program's name, left to right: the first help, version or refused

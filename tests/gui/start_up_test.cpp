@@ -3,6 +3,7 @@
 
 #include "app/app_paths.h"
 #include "app/command_line.h"
+#include "app/ui_language.h"
 #include "app/instance_endpoint.h"
 #include "app/instance_message.h"
 #include "app/named_events.h"
@@ -79,6 +80,11 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesUnknownOptions) {
         {{"-platform"}, Request::Refused},
         {{"--devices=demo"}, Request::Refused},
         {{"--bogus", "--help"}, Request::Refused},
+        {{"--lang", "en"}, Request::Run},
+        {{"--lang=ZH", "/Start"}, Request::Run},
+        {{"--lang", "fr"}, Request::Refused},
+        {{"--lang="}, Request::Refused},
+        {{"--lang"}, Request::Refused},
     };
     for (const CommandLineCase& c : cases) {
         const CommandLineCheck check = CheckCommandLine(c.arguments);
@@ -93,6 +99,63 @@ TEST(CommandLine, RefusalNamesTheOption) {
               "unknown option --bogus");
     EXPECT_EQ(CheckCommandLine(std::vector<std::string_view>{"--device"}).problem,
               "option --device needs a value");
+}
+
+TEST(CommandLine, TheLastLanguageGivenIsTheOneTaken) {
+    using Arguments = std::vector<std::string_view>;
+    EXPECT_EQ(CheckCommandLine(Arguments{"/Start"}).language, std::nullopt);
+    EXPECT_EQ(CheckCommandLine(Arguments{"--lang", "en"}).language, UiLanguage::English);
+    EXPECT_EQ(CheckCommandLine(Arguments{"--lang=en", "--lang", "zh"}).language,
+              UiLanguage::Chinese);
+    EXPECT_EQ(CheckCommandLine(Arguments{"--lang", "de"}).problem,
+              "option --lang takes zh or en, not \"de\"");
+}
+
+struct EnvironmentCase {
+    std::map<std::string, std::string> variables;
+    UiLanguage expected;
+};
+
+// gettext's order: LC_ALL, LC_MESSAGES, LANG give the locale; LANGUAGE's list comes first unless
+// that locale is C.
+TEST(UiLanguage, FollowsTheDesktopsLanguage) {
+    using enum UiLanguage;
+    const EnvironmentCase cases[] = {
+        {{}, English},
+        {{{"LANG", "zh_CN.UTF-8"}}, Chinese},
+        {{{"LANG", "zh_TW.UTF-8"}}, Chinese},
+        {{{"LANG", "de_DE.UTF-8"}}, English},
+        {{{"LANG", "C.UTF-8"}}, English},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, English},
+        {{{"LC_MESSAGES", "zh_CN.UTF-8"}, {"LC_ALL", "en_GB.UTF-8"}}, English},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", "zh_SG"}}, Chinese},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "zh_CN:en"}}, Chinese},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "fr:de:en_GB:zh"}}, English},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "fr:de"}}, Chinese},
+        {{{"LANG", "C"}, {"LANGUAGE", "zh_CN"}}, English},
+        {{{"LANGUAGE", "zh_CN"}}, English},
+        {{{"LANG", "zh@latin"}}, Chinese},
+        {{{"LANG", "zhx_YY"}}, English},
+    };
+    for (const EnvironmentCase& c : cases) {
+        const auto lookup = [&c](const char* name) -> const char* {
+            const auto found = c.variables.find(name);
+            return found == c.variables.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(DesktopLanguage(lookup), c.expected) << ::testing::PrintToString(c.variables);
+    }
+}
+
+TEST(UiLanguage, TheFlagComesFirstThenTheSettingThenTheDesktop) {
+    const auto chinese = [](const char* name) -> const char* {
+        return std::string_view(name) == "LANG" ? "zh_CN.UTF-8" : nullptr;
+    };
+    EXPECT_EQ(ChooseUiLanguage(UiLanguage::English, "zh", chinese).language, UiLanguage::English);
+    EXPECT_EQ(ChooseUiLanguage(std::nullopt, "EN", chinese).language, UiLanguage::English);
+    const UiLanguageChoice unknown = ChooseUiLanguage(std::nullopt, "klingon", chinese);
+    EXPECT_EQ(unknown.language, UiLanguage::Chinese);
+    EXPECT_EQ(unknown.ignoredSetting, "klingon");
+    EXPECT_EQ(ChooseUiLanguage(std::nullopt, "", chinese).ignoredSetting, "");
 }
 
 TEST(AppPaths, EverythingBesideTheProgram) {

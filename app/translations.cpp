@@ -1,0 +1,42 @@
+#include "app/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace tavrik {
+namespace {
+
+bool Install(QCoreApplication& application, const QString& file, const QString& folder) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(file, folder)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString FromView(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+InstalledTranslations InstallTranslations(QCoreApplication& application, UiLanguage language,
+                                          const QString& folder) {
+    const QString locale = FromView(UiLanguageLocale(language));
+    QLocale::setDefault(QLocale(locale));
+    InstalledTranslations installed;
+    // Qt's texts are written in English, as the program's are in Chinese.
+    installed.qt = language == UiLanguage::English ||
+                   Install(application, QStringLiteral("qtbase_") + locale,
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    installed.program =
+        language == UiLanguage::Chinese ||
+        Install(application, QStringLiteral("tavrik_") + FromView(UiLanguageCode(language)),
+                folder);
+    return installed;
+}
+
+} // namespace tavrik
