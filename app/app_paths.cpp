@@ -16,6 +16,7 @@ AppPaths AppPathsFromExecutable(const std::filesystem::path& executable) {
     paths.profileSkinFile = paths.appFolder / skin::kProfileFile;
     paths.compositeSkinFile = paths.appFolder / skin::kCompositeFile;
     paths.iconFolder = paths.appFolder / "icons";
+    paths.translationFolder = paths.appFolder / "translations";
     paths.daemonPath = paths.appFolder / "VoZurade";
     return paths;
 }

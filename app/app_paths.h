@@ -18,8 +18,9 @@ struct AppPaths {
     std::filesystem::path mainSkinFile; // Skins/Main.ini
     std::filesystem::path profileSkinFile;
     std::filesystem::path compositeSkinFile;
-    std::filesystem::path iconFolder; // appFolder/icons
-    std::filesystem::path daemonPath; // the sibling program "VoZurade"
+    std::filesystem::path iconFolder;        // appFolder/icons
+    std::filesystem::path translationFolder; // appFolder/translations: the ".qm" files
+    std::filesystem::path daemonPath;        // the sibling program "VoZurade"
 };
 
 AppPaths AppPathsFromExecutable(const std::filesystem::path& executable);

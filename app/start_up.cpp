@@ -7,12 +7,14 @@
 #include "app/instance_server.h"
 #include "app/process_state.h"
 #include "app/single_instance.h"
+#include "app/translations.h"
 #include "events/keyboard_event_sink.h"
 #include "gui/keyboard_editor.h"
 #include "gui/main_window.h"
 #include "gui/message_boxes.h"
 #include "profile/settings_file.h"
 #include "profile/storage_paths.h"
+#include "profile/user_preferences.h"
 #include "session/session_documents.h"
 #include "transport/backend_selection.h"
 
@@ -69,8 +71,7 @@ constexpr int kExitUsage = 2;
 
 // What the command line settles before any window exists (so without a display): the usage, the
 // version, a refused option. Nothing when the program goes on.
-std::optional<int> AnswerWithoutWindow(std::span<const std::string_view> arguments) {
-    const CommandLineCheck check = CheckCommandLine(arguments);
+std::optional<int> AnswerWithoutWindow(const CommandLineCheck& check) {
     switch (check.request) {
     case CommandLineCheck::Request::Help:
         std::fputs(DesktopUsage().data(), stdout);
@@ -85,6 +86,22 @@ std::optional<int> AnswerWithoutWindow(std::span<const std::string_view> argumen
         break;
     }
     return std::nullopt;
+}
+
+// The window's language: --lang, else "Language" in the preferences' group, else the desktop's.
+void InstallWindowLanguage(QApplication& application, std::optional<UiLanguage> flag,
+                           const AppPaths& paths) {
+    const UserPreferences preferences(QCoreApplication::applicationName());
+    const std::string setting = preferences.StoredValue(QStringLiteral("Language")).toStdString();
+    const UiLanguageChoice choice = ChooseUiLanguage(
+        flag, setting, [](const char* name) -> const char* { return std::getenv(name); });
+    if (!choice.ignoredSetting.empty())
+        std::fprintf(stderr,
+                     "tavrik: the setting Language=%s is neither zh nor en; the desktop's "
+                     "language is used\n",
+                     choice.ignoredSetting.c_str());
+    InstallTranslations(application, choice.language,
+                        QString::fromStdString(paths.translationFolder.string()));
 }
 
 // The keyboard chosen with --device or TAVRIK_DEVICE (a real keyboard by default).
@@ -150,7 +167,8 @@ InstanceFolders InstanceFoldersOfThisUser() {
 
 int RunDesktopProgram(int argc, char* argv[]) {
     const std::vector<std::string_view> commandLine(argv + 1, argv + argc);
-    if (const std::optional<int> exitCode = AnswerWithoutWindow(commandLine)) {
+    const CommandLineCheck check = CheckCommandLine(commandLine);
+    if (const std::optional<int> exitCode = AnswerWithoutWindow(check)) {
         return *exitCode;
     }
     const std::optional<TransportChoice> choice = ChooseTransport(commandLine);
@@ -167,6 +185,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
     const AppPaths paths = AppPathsFromExecutable(executable);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsRoot));
     QCoreApplication::setApplicationName(QString::fromStdString(paths.exeFileName));
+    InstallWindowLanguage(application, check.language, paths);
     EnsureDocumentsFolders();
 
     ProcessState state;

@@ -3,11 +3,11 @@
 
 #include "app/app_paths.h"
 #include "app/command_line.h"
-#include "app/ui_language.h"
 #include "app/instance_endpoint.h"
 #include "app/instance_message.h"
 #include "app/named_events.h"
 #include "app/tray_state.h"
+#include "app/ui_language.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +168,7 @@ TEST(AppPaths, EverythingBesideTheProgram) {
     EXPECT_EQ(paths.profileSkinFile, "/usr/lib/tavrik/Skins/Profile.ini");
     EXPECT_EQ(paths.compositeSkinFile, "/usr/lib/tavrik/Skins/Composite.ini");
     EXPECT_EQ(paths.daemonPath, "/usr/lib/tavrik/VoZurade");
+    EXPECT_EQ(paths.translationFolder, "/usr/lib/tavrik/translations");
     // The main window reads its files from the same places.
     const MainWindowFiles window = WindowFilesOf(paths);
     EXPECT_EQ(window.mainSkinFile, paths.mainSkinFile);
