@@ -1,6 +1,7 @@
 #include "gui/lighting_panel.h"
 
 #include "gui/keyboard_editor.h"
+#include "gui/lighting_controls.h"
 #include "lighting/lighting_model.h"
 #include "skin/image_button.h"
 #include "skin/skin_names.h"
@@ -16,35 +17,14 @@
 namespace tavrik {
 namespace {
 
-// Control ids of the panel.
-constexpr int ID_EFFECTS = 1146;
-constexpr int ID_DIRECTION_CAPTION = 1148;
-constexpr int ID_LEFT = 1149;
-constexpr int ID_RIGHT = 1150;
-constexpr int ID_TOOLS_CAPTION = 1163;
-constexpr int ID_LIGHT_TOOL = 1164;
-constexpr int ID_DARKEN_TOOL = 1165;
-constexpr int ID_SPEED_CAPTION = 1166;
-constexpr int ID_EDIT_MODE = 1167;
-constexpr int ID_LIGHTING_CAPTION = 1171;
-constexpr int ID_BRIGHTNESS_CAPTION = 1172;
-constexpr int ID_BRIGHTNESS = 1178;
-constexpr int ID_SPEED = 1179;
-constexpr int ID_KEY_TRIGGER_CAPTION = 1182;
-constexpr int ID_ALL_DARK = 1198;
-constexpr int ID_ALL_LIT_CAPTION = 1199;
-constexpr int ID_ALL_LIT = 1200;
-constexpr int ID_ALL_DARK_CAPTION = 1201;
+using namespace lighting_control;
 
 // A two-way option: its byte, the controls of its first and second choice and their captions.
 struct OptionPair {
     LightingOption option;
-    int first;
-    int second;
+    OptionControls controls;
     std::u16string_view firstKey;
     std::u16string_view secondKey;
-    int firstCaption;
-    int secondCaption;
     const char16_t* firstText;
     const char16_t* secondText;
     std::u16string_view firstCaptionKey;
@@ -52,14 +32,14 @@ struct OptionPair {
 };
 
 constexpr OptionPair kOptionPairs[] = {
-    {LightingOption::TriggerMode, 1195, 1193, u"CONTROL_JTcfSta", u"CONTROL_JTlxSta", 1194, 1196,
-     u"触发", u"连续", u"CONTROL_JTcfStatic", u"CONTROL_JTlxStatic"},
-    {LightingOption::TriggerArea, 1183, 1180, u"CONTROL_FYDJCFSTA", u"CONTROL_FYGGCFSTA", 1181,
-     1184, u"单键触发", u"宫格触发", u"CONTROL_FYDJCFSTATIC", u"CONTROL_FYGGCFSTATIC"},
-    {LightingOption::PressReaction, 1187, 1185, u"CONTROL_FYaxclPic", u"CONTROL_FYaxssPic", 1186,
-     1188, u"按下常亮", u"按下闪速", u"CONTROL_FYaxclStatic", u"CONTROL_FYaxssStatic"},
-    {LightingOption::Breathing, 1191, 1189, u"CONTROL_HXqjhxSta", u"CONTROL_HXjthxSta", 1190, 1192,
-     u"全键呼吸", u"交替呼吸", u"CONTROL_HXqjhxStatic", u"CONTROL_HXjthxStatic"},
+    {LightingOption::TriggerMode, kTriggerMode, u"CONTROL_JTcfSta", u"CONTROL_JTlxSta", u"触发",
+     u"连续", u"CONTROL_JTcfStatic", u"CONTROL_JTlxStatic"},
+    {LightingOption::TriggerArea, kTriggerArea, u"CONTROL_FYDJCFSTA", u"CONTROL_FYGGCFSTA",
+     u"单键触发", u"宫格触发", u"CONTROL_FYDJCFSTATIC", u"CONTROL_FYGGCFSTATIC"},
+    {LightingOption::PressReaction, kPressReaction, u"CONTROL_FYaxclPic", u"CONTROL_FYaxssPic",
+     u"按下常亮", u"按下闪速", u"CONTROL_FYaxclStatic", u"CONTROL_FYaxssStatic"},
+    {LightingOption::Breathing, kBreathing, u"CONTROL_HXqjhxSta", u"CONTROL_HXjthxSta", u"全键呼吸",
+     u"交替呼吸", u"CONTROL_HXqjhxStatic", u"CONTROL_HXjthxStatic"},
 };
 
 // The panel's captions on the skin's dark face.
@@ -109,56 +89,56 @@ LightingPanel::~LightingPanel() = default;
 void LightingPanel::BuildControls() {
     const auto picture = [this](std::string_view name) { return m_pictures.Picture(name); };
     const auto sliderPicture = [this](int position) { return m_pictures.SliderPosition(position); };
-    AddChoice(ID_EDIT_MODE, picture("dengup.bmp"), picture("dengdown.bmp"), QStringLiteral("灯光"),
+    AddChoice(kEditMode, picture("dengup.bmp"), picture("dengdown.bmp"), QStringLiteral("灯光"),
               u"CONTROL_DENGSELECT");
-    AddCaption(ID_LIGHTING_CAPTION, QStringLiteral("灯光"), u"CONTROL_DENGSTATIC");
+    AddCaption(kLightingCaption, QStringLiteral("灯光"), u"CONTROL_DENGSTATIC");
     m_effects = new QComboBox(&m_window);
     m_effects->setStyleSheet(kEffectListStyle);
     m_effects->setFont(QFont(kFontFamily, 10));
     m_effects->setAccessibleName(QStringLiteral("灯光效果"));
     m_effects->setFocusPolicy(Qt::TabFocus);
     Place(*m_effects, u"CONTROL_XGCOMBOX");
-    m_widgets[ID_EFFECTS] = m_effects;
-    AddCaption(ID_BRIGHTNESS_CAPTION, QStringLiteral("亮度"), u"CONTROL_LightStatic");
+    m_widgets[kEffects] = m_effects;
+    AddCaption(kBrightnessCaption, QStringLiteral("亮度"), u"CONTROL_LightStatic");
     m_brightness = new PictureSlider(kLevelMax, sliderPicture, &m_window);
     m_brightness->setAccessibleName(QStringLiteral("亮度"));
     Place(*m_brightness, u"CONTROL_LightSlider");
-    m_widgets[ID_BRIGHTNESS] = m_brightness;
-    AddCaption(ID_SPEED_CAPTION, QStringLiteral("速度"), u"CONTROL_FYSDSTATIC");
+    m_widgets[kBrightness] = m_brightness;
+    AddCaption(kSpeedCaption, QStringLiteral("速度"), u"CONTROL_FYSDSTATIC");
     m_speed = new PictureSlider(kLevelMax, sliderPicture, &m_window);
     m_speed->setAccessibleName(QStringLiteral("速度"));
-    m_widgets[ID_SPEED] = m_speed;
+    m_widgets[kSpeed] = m_speed;
     for (PictureSlider* slider : {m_brightness, m_speed})
         slider->setPageStep(kSliderPageStep);
     PlaceSpeed(false);
-    AddCaption(ID_DIRECTION_CAPTION, QStringLiteral("方向"), u"CONTROL_BLFXSTATIC");
-    AddChoice(ID_LEFT, picture("leftup.bmp"), picture("leftdown.bmp"), QStringLiteral("向左"),
+    AddCaption(kDirectionCaption, QStringLiteral("方向"), u"CONTROL_BLFXSTATIC");
+    AddChoice(kLeft, picture("leftup.bmp"), picture("leftdown.bmp"), QStringLiteral("向左"),
               u"CONTROL_BLFXLSTATIC");
-    AddChoice(ID_RIGHT, picture("rightup.bmp"), picture("rightdown.bmp"), QStringLiteral("向右"),
+    AddChoice(kRight, picture("rightup.bmp"), picture("rightdown.bmp"), QStringLiteral("向右"),
               u"CONTROL_BLFXRSTATIC");
-    AddCaption(ID_KEY_TRIGGER_CAPTION, QStringLiteral("触发"), u"CONTROL_FYCFSTATIC");
+    AddCaption(kKeyTriggerCaption, QStringLiteral("触发"), u"CONTROL_FYCFSTATIC");
     for (const OptionPair& pair : kOptionPairs) {
-        AddChoice(pair.first, picture("sjsup.bmp"), picture("sjsdown.bmp"),
+        AddChoice(pair.controls.first, picture("sjsup.bmp"), picture("sjsdown.bmp"),
                   QStringView(pair.firstText).toString(), pair.firstKey);
-        AddChoice(pair.second, picture("sjsup.bmp"), picture("sjsdown.bmp"),
+        AddChoice(pair.controls.second, picture("sjsup.bmp"), picture("sjsdown.bmp"),
                   QStringView(pair.secondText).toString(), pair.secondKey);
-        AddCaption(pair.firstCaption, QStringView(pair.firstText).toString(), pair.firstCaptionKey,
-                   CaptionRole::Choice);
-        AddCaption(pair.secondCaption, QStringView(pair.secondText).toString(),
+        AddCaption(pair.controls.firstCaption, QStringView(pair.firstText).toString(),
+                   pair.firstCaptionKey, CaptionRole::Choice);
+        AddCaption(pair.controls.secondCaption, QStringView(pair.secondText).toString(),
                    pair.secondCaptionKey, CaptionRole::Choice);
     }
-    AddCaption(ID_TOOLS_CAPTION, QStringLiteral("工具"), u"CONTROL_USERGJSTATIC");
-    AddChoice(ID_LIGHT_TOOL, picture("user1up.bmp"), picture("user1down.bmp"),
+    AddCaption(kToolsCaption, QStringLiteral("工具"), u"CONTROL_USERGJSTATIC");
+    AddChoice(kLightTool, picture("user1up.bmp"), picture("user1down.bmp"),
               QStringLiteral("点亮按键"), u"CONTROL_USERGJSTATIC1");
-    AddChoice(ID_DARKEN_TOOL, picture("user2up.bmp"), picture("user2down.bmp"),
+    AddChoice(kDarkenTool, picture("user2up.bmp"), picture("user2down.bmp"),
               QStringLiteral("熄灭按键"), u"CONTROL_USERGJSTATIC2");
-    AddChoice(ID_ALL_LIT, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全亮"),
+    AddChoice(kAllLit, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全亮"),
               u"CONTROL_USERqlSta");
-    AddChoice(ID_ALL_DARK, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全灭"),
+    AddChoice(kAllDark, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全灭"),
               u"CONTROL_USERqmSta");
-    AddCaption(ID_ALL_LIT_CAPTION, QStringLiteral("全亮"), u"CONTROL_USERqlStatic",
+    AddCaption(kAllLitCaption, QStringLiteral("全亮"), u"CONTROL_USERqlStatic",
                CaptionRole::Choice);
-    AddCaption(ID_ALL_DARK_CAPTION, QStringLiteral("全灭"), u"CONTROL_USERqmStatic",
+    AddCaption(kAllDarkCaption, QStringLiteral("全灭"), u"CONTROL_USERqmStatic",
                CaptionRole::Choice);
 }
 
@@ -202,18 +182,19 @@ void LightingPanel::ConnectControls() {
     const auto onClick = [this](int controlId, auto action) {
         connect(m_choices.at(controlId), &QAbstractButton::clicked, this, action);
     };
-    onClick(ID_EDIT_MODE, [this] { ToggleEditMode(); });
-    onClick(ID_LEFT, [this] { ChooseDirection(LightingDirection::Left); });
-    onClick(ID_RIGHT, [this] { ChooseDirection(LightingDirection::Right); });
+    onClick(kEditMode, [this] { ToggleEditMode(); });
+    onClick(kLeft, [this] { ChooseDirection(LightingDirection::Left); });
+    onClick(kRight, [this] { ChooseDirection(LightingDirection::Right); });
     for (const OptionPair& pair : kOptionPairs) {
         const LightingOption option = pair.option;
-        onClick(pair.first, [this, option] { ChooseOption(option, TwoWayChoice::First); });
-        onClick(pair.second, [this, option] { ChooseOption(option, TwoWayChoice::Second); });
+        onClick(pair.controls.first, [this, option] { ChooseOption(option, TwoWayChoice::First); });
+        onClick(pair.controls.second,
+                [this, option] { ChooseOption(option, TwoWayChoice::Second); });
     }
-    onClick(ID_LIGHT_TOOL, [this] { ChooseTool(KeyLightTool::Light); });
-    onClick(ID_DARKEN_TOOL, [this] { ChooseTool(KeyLightTool::Darken); });
-    onClick(ID_ALL_LIT, [this] { SetAllKeys(true); });
-    onClick(ID_ALL_DARK, [this] { SetAllKeys(false); });
+    onClick(kLightTool, [this] { ChooseTool(KeyLightTool::Light); });
+    onClick(kDarkenTool, [this] { ChooseTool(KeyLightTool::Darken); });
+    onClick(kAllLit, [this] { SetAllKeys(true); });
+    onClick(kAllDark, [this] { SetAllKeys(false); });
     connect(m_effects, &QComboBox::currentIndexChanged, this, &LightingPanel::SelectEffectAt);
     connect(m_brightness, &QAbstractSlider::valueChanged, this,
             [this](int position) { m_brightnessWrites.writer.Write(position); });
@@ -278,7 +259,7 @@ void LightingPanel::Refresh(const LightingState& state) {
     for (const auto& [slider, position] : Levels())
         ShowLevel(*slider, position);
     ShowChoices();
-    for (const int id : {ID_ALL_LIT, ID_ALL_DARK})
+    for (const int id : {kAllLit, kAllDark})
         m_choices.at(id)->SetMarked(false);
     ShowEditMode(m_editMode);
 }
@@ -343,14 +324,16 @@ void LightingPanel::ChooseReportRate(int button) {
 }
 
 void LightingPanel::ShowChoices() {
-    m_choices.at(ID_LEFT)->SetMarked(m_shown.Marks(LightingDirection::Left));
-    m_choices.at(ID_RIGHT)->SetMarked(m_shown.Marks(LightingDirection::Right));
+    m_choices.at(kLeft)->SetMarked(m_shown.Marks(LightingDirection::Left));
+    m_choices.at(kRight)->SetMarked(m_shown.Marks(LightingDirection::Right));
     for (const OptionPair& pair : kOptionPairs) {
-        m_choices.at(pair.first)->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::First));
-        m_choices.at(pair.second)->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::Second));
+        m_choices.at(pair.controls.first)
+            ->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::First));
+        m_choices.at(pair.controls.second)
+            ->SetMarked(m_shown.Marks(pair.option, TwoWayChoice::Second));
     }
-    m_choices.at(ID_LIGHT_TOOL)->SetMarked(m_shown.tool == KeyLightTool::Light);
-    m_choices.at(ID_DARKEN_TOOL)->SetMarked(m_shown.tool == KeyLightTool::Darken);
+    m_choices.at(kLightTool)->SetMarked(m_shown.tool == KeyLightTool::Light);
+    m_choices.at(kDarkenTool)->SetMarked(m_shown.tool == KeyLightTool::Darken);
 }
 
 void LightingPanel::ToggleEditMode() {
@@ -375,7 +358,7 @@ void LightingPanel::EndEditMode() {
 
 void LightingPanel::ShowEditMode(bool on) {
     m_editMode = on;
-    m_choices.at(ID_EDIT_MODE)->SetMarked(on);
+    m_choices.at(kEditMode)->SetMarked(on);
     ApplyLayout();
     ShowKeyLook();
 }
@@ -396,20 +379,20 @@ void LightingPanel::ShowGroup(std::initializer_list<int> controlIds, bool shown)
 void LightingPanel::ApplyLayout() {
     const LightingPanelLayout layout = PanelLayoutFor(m_editMode, m_shown.effect);
     PlaceSpeed(layout.speedInReactivePlace);
-    ShowGroup({ID_EFFECTS}, layout.effectList);
-    ShowGroup({ID_BRIGHTNESS_CAPTION, ID_BRIGHTNESS}, layout.brightness);
-    ShowGroup({ID_SPEED_CAPTION, ID_SPEED}, layout.speed);
-    ShowGroup({ID_DIRECTION_CAPTION, ID_LEFT, ID_RIGHT}, layout.direction);
+    ShowGroup({kEffects}, layout.effectList);
+    ShowGroup({kBrightnessCaption, kBrightness}, layout.brightness);
+    ShowGroup({kSpeedCaption, kSpeed}, layout.speed);
+    ShowGroup({kDirectionCaption, kLeft, kRight}, layout.direction);
     ShowGroup({1193, 1194, 1195, 1196}, layout.triggerMode);
     ShowGroup({1189, 1190, 1191, 1192}, layout.breathing);
     ShowGroup({1180, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1188}, layout.keyTrigger);
-    ShowGroup({ID_TOOLS_CAPTION, ID_LIGHT_TOOL, ID_DARKEN_TOOL, ID_ALL_DARK, ID_ALL_LIT_CAPTION,
-               ID_ALL_LIT, ID_ALL_DARK_CAPTION},
+    ShowGroup({kToolsCaption, kLightTool, kDarkenTool, kAllDark, kAllLitCaption, kAllLit,
+               kAllDarkCaption},
               layout.keyPaint);
 }
 
 void LightingPanel::PlaceSpeed(bool reactivePlace) {
-    Place(*m_widgets.at(ID_SPEED_CAPTION),
+    Place(*m_widgets.at(kSpeedCaption),
           reactivePlace ? u"CONTROL_FYSDSTATIC2" : u"CONTROL_FYSDSTATIC");
     Place(*m_speed, reactivePlace ? u"CONTROL_FYSDSLIDER2" : u"CONTROL_FYSDSLIDER");
 }
@@ -441,8 +424,8 @@ void LightingPanel::ChooseTool(KeyLightTool tool) {
 
 void LightingPanel::SetAllKeys(bool lit) {
     // The marks of all lit and all dark are the panel's own; the keyboard keeps no such choice.
-    m_choices.at(ID_ALL_LIT)->SetMarked(lit);
-    m_choices.at(ID_ALL_DARK)->SetMarked(!lit);
+    m_choices.at(kAllLit)->SetMarked(lit);
+    m_choices.at(kAllDark)->SetMarked(!lit);
     emit allKeysTinted(lit);
     Send([lit](LightingModel& model) { return model.SetAllKeys(lit); });
 }

@@ -2,6 +2,7 @@
 // emulated keyboard in this process. What the keyboard holds is read from its memory.
 
 #include "gui/assignment_dialog.h"
+#include "gui/lighting_controls.h"
 #include "gui/lighting_panel.h"
 #include "gui/main_controls.h"
 #include "keys/key_table.h"
@@ -27,11 +28,8 @@ Q_DECLARE_METATYPE(std::set<int>)
 namespace tavrik {
 namespace {
 
-constexpr int kEditMode = 1167;
-constexpr int kLightTool = 1164;
-constexpr int kDarkenTool = 1165;
-constexpr int kAllDark = 1198;
-constexpr int kAllLit = 1200;
+using namespace lighting_control;
+
 constexpr int kReportRate3 = control::kReportRates[2];
 const int kKeyA = ButtonFromScan(0x01E);
 constexpr int kFn = control::kFn;
@@ -39,16 +37,29 @@ constexpr KeyPosition kFnPosition = 53;
 constexpr uint8_t kWriteCommand = 6;
 constexpr uint8_t kColourWriteCommand = 17;
 
+// A two-way option's pictures and captions.
+std::set<int> Controls(const OptionControls& option) {
+    return {option.first, option.second, option.firstCaption, option.secondCaption};
+}
+
 // Every control of the panel the visibility rules cover, by group.
-const std::set<int> kAlways = {1167, 1171};
-const std::set<int> kList = {1146};
-const std::set<int> kBrightness = {1172, 1178};
-const std::set<int> kSpeed = {1166, 1179};
-const std::set<int> kDirection = {1148, 1149, 1150};
-const std::set<int> kTriggerMode = {1193, 1194, 1195, 1196};
-const std::set<int> kBreathing = {1189, 1190, 1191, 1192};
-const std::set<int> kKeyTrigger = {1180, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1188};
-const std::set<int> kKeyPaint = {1163, 1164, 1165, 1198, 1199, 1200, 1201};
+const std::set<int> kAlwaysGroup = {kEditMode, kLightingCaption};
+const std::set<int> kListGroup = {kEffects};
+const std::set<int> kBrightnessGroup = {kBrightnessCaption, kBrightness};
+const std::set<int> kSpeedGroup = {kSpeedCaption, kSpeed};
+const std::set<int> kDirectionGroup = {kDirectionCaption, kLeft, kRight};
+const std::set<int> kTriggerModeGroup = Controls(kTriggerMode);
+const std::set<int> kBreathingGroup = Controls(kBreathing);
+
+std::set<int> KeyTriggerGroup() {
+    std::set<int> group = Controls(kTriggerArea);
+    group.merge(Controls(kPressReaction));
+    group.insert(kKeyTriggerCaption);
+    return group;
+}
+const std::set<int> kKeyTriggerGroup = KeyTriggerGroup();
+const std::set<int> kKeyPaintGroup = {kToolsCaption,  kLightTool, kDarkenTool,    kAllDark,
+                                      kAllLitCaption, kAllLit,    kAllDarkCaption};
 
 std::set<int> Union(std::initializer_list<std::set<int>> groups) {
     std::set<int> all;
@@ -176,10 +187,10 @@ QString LightingPanelTest::PanelDiffersFromTheKeyboard() {
     expect("brightness", Panel().BrightnessSlider().value(), held[lighting_byte::kBrightness]);
     expect("speed", Panel().SpeedSlider().value(), SliderFromSpeed(held[lighting_byte::kSpeed]));
     expect("direction", shown.direction, held[lighting_byte::kDirection]);
-    expect("right marked", Panel().Choice(1150).IsMarked(), held[lighting_byte::kDirection] == 1);
+    expect("right marked", Panel().Choice(kRight).IsMarked(), held[lighting_byte::kDirection] == 1);
     for (const LightingOption option : kLightingOptions)
         expect("option", shown.Option(option), held[static_cast<size_t>(option)]);
-    expect("trigger mode continuous marked", Panel().Choice(1193).IsMarked(),
+    expect("trigger mode continuous marked", Panel().Choice(kTriggerMode.second).IsMarked(),
            held[lighting_byte::kTriggerMode] == 1);
     if (!std::equal(colours.begin(), colours.begin() + kKeyColourTableBytes,
                     shown.colours.Bytes().begin()))
@@ -190,18 +201,19 @@ QString LightingPanelTest::PanelDiffersFromTheKeyboard() {
 void LightingPanelTest::eachEffectShowsItsControls_data() {
     QTest::addColumn<int>("effect");
     QTest::addColumn<std::set<int>>("shown");
-    const std::set<int> plain = Union({kAlways, kList, kBrightness, kSpeed});
-    QTest::newRow("1 direction") << 1 << Union({plain, kDirection});
-    QTest::newRow("2 trigger mode") << 2 << Union({plain, kTriggerMode});
+    const std::set<int> plain = Union({kAlwaysGroup, kListGroup, kBrightnessGroup, kSpeedGroup});
+    QTest::newRow("1 direction") << 1 << Union({plain, kDirectionGroup});
+    QTest::newRow("2 trigger mode") << 2 << Union({plain, kTriggerModeGroup});
     QTest::newRow("3") << 3 << plain;
-    QTest::newRow("4 breathing") << 4 << Union({plain, kBreathing});
+    QTest::newRow("4 breathing") << 4 << Union({plain, kBreathingGroup});
     QTest::newRow("5 key trigger, no brightness")
-        << 5 << Union({kAlways, kList, kSpeed, kKeyTrigger});
-    QTest::newRow("6 key paint, no speed") << 6 << Union({kAlways, kList, kBrightness, kKeyPaint});
+        << 5 << Union({kAlwaysGroup, kListGroup, kSpeedGroup, kKeyTriggerGroup});
+    QTest::newRow("6 key paint, no speed")
+        << 6 << Union({kAlwaysGroup, kListGroup, kBrightnessGroup, kKeyPaintGroup});
     for (int effect = 7; effect <= 10; ++effect)
         QTest::addRow("%d", effect) << effect << plain;
-    QTest::newRow("0 outside") << 0 << kAlways;
-    QTest::newRow("11 outside") << 11 << kAlways;
+    QTest::newRow("0 outside") << 0 << kAlwaysGroup;
+    QTest::newRow("11 outside") << 11 << kAlwaysGroup;
 }
 
 void LightingPanelTest::eachEffectShowsItsControls() {
@@ -211,8 +223,9 @@ void LightingPanelTest::eachEffectShowsItsControls() {
     SetKeyboardEffect(static_cast<uint8_t>(effect));
     Reread();
     QVERIFY(Panel().EditMode());
-    for (const int id : Union({kAlways, kList, kBrightness, kSpeed, kDirection, kTriggerMode,
-                               kBreathing, kKeyTrigger, kKeyPaint})) {
+    for (const int id :
+         Union({kAlwaysGroup, kListGroup, kBrightnessGroup, kSpeedGroup, kDirectionGroup,
+                kTriggerModeGroup, kBreathingGroup, kKeyTriggerGroup, kKeyPaintGroup})) {
         QWidget* control = Panel().Widget(id);
         QVERIFY2(control != nullptr, qPrintable(QString::number(id)));
         QVERIFY2(control->isHidden() != shown.contains(id), qPrintable(QString::number(id)));
@@ -231,17 +244,17 @@ void LightingPanelTest::theModeOffShowsOnlyTheSwitch() {
     Reread();
     QVERIFY(!Panel().EditMode());
     QVERIFY(!Panel().Widget(kEditMode)->isHidden());
-    QVERIFY(Panel().Widget(1146)->isHidden());
-    QVERIFY(Panel().Widget(1178)->isHidden());
+    QVERIFY(Panel().Widget(kEffects)->isHidden());
+    QVERIFY(Panel().Widget(kBrightness)->isHidden());
     // The switch turns it on and the keyboard's effect shows its controls.
     TurnModeOn();
     QVERIFY(m_rig->Settings().LightingEditMode());
     QVERIFY(Panel().Choice(kEditMode).IsMarked());
-    QVERIFY(!Panel().Widget(1149)->isHidden());
+    QVERIFY(!Panel().Widget(kLeft)->isHidden());
     Click(Panel().Widget(kEditMode));
     QVERIFY(!Panel().EditMode());
     QVERIFY(!m_rig->Settings().LightingEditMode());
-    QVERIFY(Panel().Widget(1149)->isHidden());
+    QVERIFY(Panel().Widget(kLeft)->isHidden());
 }
 
 void LightingPanelTest::speedSliderWritesTheReverseAndReadsBack() {
@@ -429,11 +442,12 @@ void LightingPanelTest::aTakenChangeShowsWhatTheModelHolds_data() {
     QTest::addColumn<int>("control");      // clicked, or the effect list
     QTest::addColumn<int>("chosenEffect"); // for the effect list
     QTest::addColumn<int>("shown");        // marked afterwards, or shown for the chosen effect
-    QTest::newRow("direction right") << 1 << 1150 << 0 << 1150;
-    QTest::newRow("trigger mode continuous") << 2 << 1193 << 0 << 1193;
-    QTest::newRow("alternating breathing") << 4 << 1189 << 0 << 1189;
-    QTest::newRow("grid trigger") << 5 << 1180 << 0 << 1180;
-    QTest::newRow("effect 4 chosen") << 1 << 1146 << 4 << 1189;
+    QTest::newRow("direction right") << 1 << kRight << 0 << kRight;
+    QTest::newRow("trigger mode continuous")
+        << 2 << kTriggerMode.second << 0 << kTriggerMode.second;
+    QTest::newRow("alternating breathing") << 4 << kBreathing.second << 0 << kBreathing.second;
+    QTest::newRow("grid trigger") << 5 << kTriggerArea.second << 0 << kTriggerArea.second;
+    QTest::newRow("effect 4 chosen") << 1 << kEffects << 4 << kBreathing.second;
 }
 
 // Once the model has made a change the keyboard took, the panel shows the model's lighting.
@@ -445,10 +459,10 @@ void LightingPanelTest::aTakenChangeShowsWhatTheModelHolds() {
     SetKeyboardEffect(static_cast<uint8_t>(effect));
     Reread();
     TurnModeOn();
-    if (control == 1146) {
+    if (control == kEffects) {
         ChooseEffect(chosenEffect);
         QVERIFY(!Panel().Widget(shown)->isHidden());
-        QVERIFY(Panel().Widget(1149)->isHidden());
+        QVERIFY(Panel().Widget(kLeft)->isHidden());
     } else {
         QVERIFY(!Panel().Choice(shown).IsMarked());
         Click(Panel().Widget(control));
@@ -471,15 +485,15 @@ void LightingPanelTest::aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard_data(
         QTest::newRow(name) << effect << control << chosenEffect << int(faultCommand) << int(fault)
                             << told;
     };
-    row("direction right refused", 1, 1150, 0, command::kWriteLighting, emu::Fault::RefuseFF,
+    row("direction right refused", 1, kRight, 0, command::kWriteLighting, emu::Fault::RefuseFF,
         QStringLiteral("写入灯光设定 (字节 4..4): 键盘拒绝 (状态 0xFF)"));
-    row("trigger mode continuous refused", 2, 1193, 0, command::kWriteLighting,
+    row("trigger mode continuous refused", 2, kTriggerMode.second, 0, command::kWriteLighting,
         emu::Fault::RefuseFE, QStringLiteral("写入灯光设定 (字节 5..5): 键盘拒绝 (状态 0xFE)"));
-    row("effect 3 chosen, refused", 1, 1146, 3, command::kWriteLighting, emu::Fault::RefuseFE,
+    row("effect 3 chosen, refused", 1, kEffects, 3, command::kWriteLighting, emu::Fault::RefuseFE,
         QStringLiteral("写入灯光设定 (字节 0..0): 键盘拒绝 (状态 0xFE)"));
     row("all keys dark refused", kPerKeyEffect, kAllDark, 0, command::kWriteColours,
         emu::Fault::RefuseFF, QStringLiteral("写入按键颜色"));
-    row("direction right, the keyboard unplugged", 1, 1150, 0, command::kBegin,
+    row("direction right, the keyboard unplugged", 1, kRight, 0, command::kBegin,
         emu::Fault::UnplugAfter, QStringLiteral("未检测到设备"));
 }
 
@@ -501,7 +515,7 @@ void LightingPanelTest::aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard() {
             if (frame[frame::kCommand] == faultCommand)
                 keyboard.SetFault(static_cast<emu::Fault>(fault), 1);
         });
-    if (control == 1146)
+    if (control == kEffects)
         ChooseEffect(chosenEffect);
     else
         Click(Panel().Widget(control));
@@ -513,7 +527,7 @@ void LightingPanelTest::aFailedChangeIsToldOnceAndThePanelShowsTheKeyboard() {
     QVERIFY2(message.startsWith(QStringLiteral("写入键盘失败")), qPrintable(message));
     QVERIFY2(message.contains(told), qPrintable(message));
     QCOMPARE(PanelDiffersFromTheKeyboard(), QString());
-    if (control != 1146)
+    if (control != kEffects)
         QVERIFY(!Panel().Choice(control).IsMarked());
 }
 
