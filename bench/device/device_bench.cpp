@@ -6,6 +6,7 @@
 // Every write changes every byte, so that each sends all its frames: a frame the keyboard is
 // known to hold already would not be sent, nor read back.
 
+#include "bench/support/answer_delivery.h"
 #include "device/device_commands.h"
 #include "device/frame_exchange.h"
 #include "emulator/emulated_hid_bridge.h"
@@ -75,33 +76,6 @@ std::optional<Run> Best(const std::function<int()>& framesSent,
     return best;
 }
 
-// The keyboard's answers on the CTRL unit go to the exchange for as long as this lives.
-class AnswerDelivery {
-public:
-    AnswerDelivery(HidBridge& keyboard, FrameExchange& exchange)
-        : m_keyboard(keyboard)
-        , m_delivery([&exchange](const UnitNotification& n) {
-            if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
-                n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
-                exchange.DeliverAnswer(n.event.report, n.event.lengthOrCount);
-            return 1;
-        }) {
-        m_keyboard.RequestAsyncRead(
-            kCtrlUnit, &m_delivery, UnitTag::Ctrl,
-            ArgumentCheck(kCtrlUnit, &m_delivery, static_cast<uint32_t>(UnitTag::Ctrl), {}),
-            &m_readId);
-    }
-    ~AnswerDelivery() { m_keyboard.DeleteRequestFromUnitId(m_readId); }
-
-    AnswerDelivery(const AnswerDelivery&) = delete;
-    AnswerDelivery& operator=(const AnswerDelivery&) = delete;
-
-private:
-    HidBridge& m_keyboard;
-    const UnitCallback m_delivery;
-    uint32_t m_readId = 0;
-};
-
 // Reads the same frames from the keyboard `--device` names; `frames` is how many the read sends
 // (counted on the emulated keyboard, which answers the same commands with the same frames).
 std::optional<Run> ReadThrough(const DeviceChoice& choice, int frames) {
@@ -112,7 +86,7 @@ std::optional<Run> ReadThrough(const DeviceChoice& choice, int frames) {
         return std::nullopt;
     }
     FrameExchange exchange(*keyboard);
-    const AnswerDelivery delivery(*keyboard, exchange);
+    const bench::AnswerDelivery delivery(*keyboard, exchange);
     DeviceCommands commands(exchange);
     int sent = 0;
     return Best([&sent] { return sent; },
@@ -152,7 +126,7 @@ int main(int argc, char** argv) {
     const std::function<int()> framesReceived = [&keyboard] { return keyboard.FramesReceived(); };
     std::optional<Run> read, written, checked;
     {
-        const AnswerDelivery delivery(keyboard, exchange);
+        const bench::AnswerDelivery delivery(keyboard, exchange);
         read = Best(framesReceived, [&] { return ReadKeyMapsAndMacros(commands); });
         uint8_t fill = 0;
         written = Best(framesReceived, [&] { return WriteKeyMapsAndMacros(commands, fill); });

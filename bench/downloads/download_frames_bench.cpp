@@ -7,6 +7,7 @@
 // backup one key apart in at most 105 frames (every frame read once, the changed one written);
 // a whole new profile in no more frames than writing it whole.
 
+#include "bench/support/answer_delivery.h"
 #include "bench/support/full_profile.h"
 #include "device/default_layout.h"
 #include "device/frame_exchange.h"
@@ -50,14 +51,10 @@ class Bench {
 public:
     Bench() {
         m_keyboard.SetReportInterval(kReportInterval);
-        m_keyboard.RequestAsyncRead(
-            kCtrlUnit, &m_delivery, UnitTag::Ctrl,
-            ArgumentCheck(kCtrlUnit, &m_delivery, static_cast<uint32_t>(UnitTag::Ctrl), {}),
-            &m_readId);
         m_commands.CheckWrites(true);
     }
     ~Bench() {
-        m_keyboard.DeleteRequestFromUnitId(m_readId);
+        m_delivery.reset();
         m_keyboard.WaitDelivered();
     }
 
@@ -107,13 +104,7 @@ private:
 
     EmulatedHidBridge m_keyboard;
     FrameExchange m_exchange{m_keyboard};
-    UnitCallback m_delivery = [this](const UnitNotification& n) {
-        if (n.kind == static_cast<uint32_t>(NotificationKind::ReportReceived) &&
-            n.event.tag == static_cast<uint32_t>(UnitTag::Ctrl))
-            m_exchange.DeliverAnswer(n.event.report, n.event.lengthOrCount);
-        return 1;
-    };
-    uint32_t m_readId = 0;
+    std::optional<bench::AnswerDelivery> m_delivery{std::in_place, m_keyboard, m_exchange};
     DeviceCommands m_commands{m_exchange};
 };
 
