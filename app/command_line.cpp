@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/ascii_case.h"
 #include "transport/backend_selection.h"
 
 #include <algorithm>
@@ -55,15 +56,6 @@ constexpr std::string_view kQtOptionsWithValue[] = {
 constexpr std::string_view kQtFlags[] = {
     "reverse", "widgetcount", "nograb", "dograb", "sync", "cmap", "testability", "qmljsdebugger",
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
     return std::ranges::find(names, name) != names.end();

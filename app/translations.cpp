@@ -17,15 +17,11 @@ bool Install(QCoreApplication& application, const QString& file, const QString& 
     return QCoreApplication::installTranslator(translator);
 }
 
-QString FromView(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 InstalledTranslations InstallTranslations(QCoreApplication& application, UiLanguage language,
                                           const QString& folder) {
-    const QString locale = FromView(UiLanguageLocale(language));
+    const QString locale = QString::fromLatin1(UiLanguageLocale(language));
     QLocale::setDefault(QLocale(locale));
     InstalledTranslations installed;
     // Qt's texts are written in English, as the program's are in Chinese.
@@ -34,8 +30,8 @@ InstalledTranslations InstallTranslations(QCoreApplication& application, UiLangu
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     installed.program =
         language == UiLanguage::Chinese ||
-        Install(application, QStringLiteral("tavrik_") + FromView(UiLanguageCode(language)),
-                folder);
+        Install(application,
+                QStringLiteral("tavrik_") + QString::fromLatin1(UiLanguageCode(language)), folder);
     return installed;
 }
 

@@ -1,17 +1,9 @@
 #include "app/ui_language.h"
 
-#include <algorithm>
+#include "app/ascii_case.h"
 
 namespace tavrik {
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 // The language of a locale name ("zh_CN.UTF-8", "en_GB", "zh", "de_DE@euro"): its letters before
 // '_', '.', '@' or '-'.
@@ -20,12 +12,7 @@ std::string_view LanguageOf(std::string_view locale) {
 }
 
 std::optional<UiLanguage> TranslatedLanguage(std::string_view locale) {
-    const std::string_view language = LanguageOf(locale);
-    if (EqualsIgnoringCase(language, "zh"))
-        return UiLanguage::Chinese;
-    if (EqualsIgnoringCase(language, "en"))
-        return UiLanguage::English;
-    return std::nullopt;
+    return ParseUiLanguage(LanguageOf(locale));
 }
 
 std::string_view FirstSet(const EnvironmentLookup& environment,
