@@ -12,11 +12,8 @@
 namespace tavrik {
 namespace {
 
-QAction* Command(QWidget& window, const QString& text, int trayCommand = 0) {
-    auto* action = new QAction(text, &window);
-    if (trayCommand != 0)
-        action->setData(trayCommand);
-    return action;
+QAction* Command(QWidget& window, const QString& text) {
+    return new QAction(text, &window);
 }
 
 // A button's command is named as the button is for screen readers.
@@ -29,10 +26,10 @@ QAction* ButtonCommand(QWidget& window, int controlId) {
 } // namespace
 
 MainWindowActions::MainWindowActions(QWidget& window)
-    : open(Command(window, QStringLiteral("打开(&O)"), kTrayOpenCommand))
-    , stopMacro(Command(window, QStringLiteral("停止正在播放的宏(&S)"), kTrayStopMacroCommand))
-    , about(Command(window, QStringLiteral("关于(&A)"), kTrayAboutCommand))
-    , exit(Command(window, QStringLiteral("退出(&x)"), kTrayExitCommand))
+    : open(Command(window, QStringLiteral("打开(&O)")))
+    , stopMacro(Command(window, QStringLiteral("停止正在播放的宏(&S)")))
+    , about(Command(window, QStringLiteral("关于(&A)")))
+    , exit(Command(window, QStringLiteral("退出(&x)")))
     , undo(nullptr)
     , redo(nullptr)
     , pendingChanges(Command(window, QStringLiteral("待应用的更改...")))

@@ -12,12 +12,6 @@ class QWidget;
 
 namespace tavrik {
 
-// The ids the tray menu's items carry as their data.
-inline constexpr int kTrayOpenCommand = 32771;
-inline constexpr int kTrayAboutCommand = 32773;
-inline constexpr int kTrayExitCommand = 32774;
-inline constexpr int kTrayStopMacroCommand = 32775;
-
 struct MainWindowActions {
     // Every action is owned by `window`; the shortcuts work wherever its focus is.
     explicit MainWindowActions(QWidget& window);

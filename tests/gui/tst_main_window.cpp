@@ -267,11 +267,11 @@ void MainWindowTest::trayMenuItemsAndDefault() {
     QCOMPARE(items.size(), 4);
     const QStringList texts = {QStringLiteral("打开(&O)"), QStringLiteral("停止正在播放的宏(&S)"),
                                QStringLiteral("关于(&A)"), QStringLiteral("退出(&x)")};
-    const QList<int> ids = {kTrayOpenCommand, kTrayStopMacroCommand, kTrayAboutCommand,
-                            kTrayExitCommand};
+    const MainWindowActions& actions = m_window->Actions();
+    const QList<QAction*> commands = {actions.open, actions.stopMacro, actions.about, actions.exit};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(items[i]->text(), texts[i]);
-        QCOMPARE(items[i]->data().toInt(), ids[i]);
+        QCOMPARE(items[i], commands[i]);
     }
     QCOMPARE(menu.defaultAction(), items.first()); // drawn bold
     QVERIFY(m_window->isHidden());

@@ -24,8 +24,8 @@ private:
 
     QWidget m_window;
     const MainWindowActions m_actions{m_window};
-    // The command ids of the tray actions triggered, in order.
-    QList<int> m_triggered;
+    // The tray actions triggered, in order.
+    QList<QAction*> m_triggered;
 
     static QSystemTrayIcon* ShownIcon(TrayIcon& tray) { return tray.findChild<QSystemTrayIcon*>(); }
 
@@ -33,28 +33,28 @@ private slots:
     void initTestCase() {
         for (QAction* action : m_actions.TrayMenu())
             connect(action, &QAction::triggered, this,
-                    [this, action] { m_triggered.push_back(action->data().toInt()); });
+                    [this, action] { m_triggered.push_back(action); });
     }
 
     void init() { m_triggered.clear(); }
 
     void activationRunsTheFirstItem_data() {
         QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
-        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QList<QAction*>>("commands");
         // StatusNotifierItem hosts report a left click as the activation, with no double click.
         QTest::newRow("single left click")
-            << QSystemTrayIcon::Trigger << QList<int>{kTrayOpenCommand};
+            << QSystemTrayIcon::Trigger << QList<QAction*>{m_actions.open};
         QTest::newRow("double click")
-            << QSystemTrayIcon::DoubleClick << QList<int>{kTrayOpenCommand};
+            << QSystemTrayIcon::DoubleClick << QList<QAction*>{m_actions.open};
         // The menu is shown by the host itself; the activation runs nothing.
-        QTest::newRow("right click") << QSystemTrayIcon::Context << QList<int>{};
-        QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<int>{};
-        QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<int>{};
+        QTest::newRow("right click") << QSystemTrayIcon::Context << QList<QAction*>{};
+        QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<QAction*>{};
+        QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<QAction*>{};
     }
 
     void activationRunsTheFirstItem() {
         QFETCH(QSystemTrayIcon::ActivationReason, reason);
-        QFETCH(QList<int>, commands);
+        QFETCH(QList<QAction*>, commands);
         TrayIcon tray(m_iconFolder, m_actions.TrayMenu());
         QVERIFY(tray.Create(QStringLiteral("游戏键盘"), kIconNoKeyboard));
         QSystemTrayIcon* icon = ShownIcon(tray);
@@ -73,11 +73,11 @@ private slots:
         for (QAction* action : tray.Menu().actions())
             action->trigger();
         // Stopping a macro is shown but cannot be chosen: the keyboard plays macros itself.
-        const QList<int> expected = {kTrayOpenCommand, kTrayAboutCommand, kTrayExitCommand};
+        const QList<QAction*> expected = {m_actions.open, m_actions.about, m_actions.exit};
         QCOMPARE(m_triggered.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QCOMPARE(m_triggered.at(i), expected[i]);
-        QCOMPARE(tray.Menu().actions().at(1)->data().toInt(), kTrayStopMacroCommand);
+        QCOMPARE(tray.Menu().actions().at(1), m_actions.stopMacro);
         QVERIFY(!tray.Menu().actions().at(1)->isEnabled());
     }
 
