@@ -9,7 +9,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libhidapi-dev libudev-dev
   # the window in the user's language: Qt's own translations, and lupdate/lrelease
-  qt6-translations-l10n qt6-l10n-tools
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   # tests
   googletest libgtest-dev libgmock-dev
   # running the GUI headless, screenshots, Chinese texts
