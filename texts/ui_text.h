@@ -20,7 +20,4 @@ std::u16string Translated(UiText text);
 
 } // namespace tavrik
 
-#define TAVRIK_UI_TEXT(context, source)                                                            \
-    ::tavrik::UiText {                                                                             \
-        context, source                                                                            \
-    }
+#define TAVRIK_UI_TEXT(context, source) (::tavrik::UiText{(context), (source)})
