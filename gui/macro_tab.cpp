@@ -73,18 +73,20 @@ void MacroTab::CreateFields(QWidget& dialog) {
     m_macros->setInsertPolicy(QComboBox::NoInsert);
     m_macros->setFont(QFont(QStringLiteral("Verdana"), kListFontPoints));
     m_macros->setAccessibleName(tr("宏"));
+    const QString loopCountName = tr("循环次数");
+    const QString recordDelaysName = tr("记录按键延迟");
     m_loopCount = new QLineEdit(&dialog);
     // The keyboard plays a macro 1 to 255 times: only digits can be typed.
     m_loopCount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_loopCount));
-    m_loopCount->setAccessibleName(tr("循环次数"));
+    m_loopCount->setAccessibleName(loopCountName);
     m_actions = new MacroActionList(dialog);
     m_recordDelays = new QCheckBox(&dialog);
-    m_recordDelays->setAccessibleName(tr("记录按键延迟"));
+    m_recordDelays->setAccessibleName(recordDelaysName);
     m_fields = {
-        {kMacroList, m_macros},          {kLoopCountLabel, Caption(dialog, tr("循环次数"))},
+        {kMacroList, m_macros},          {kLoopCountLabel, Caption(dialog, loopCountName)},
         {kLoopCount, m_loopCount},       {kActionList, m_actions->Widget()},
-        {kRecordDelays, m_recordDelays}, {kRecordDelaysLabel, Caption(dialog, tr("记录按键延迟"))}};
+        {kRecordDelays, m_recordDelays}, {kRecordDelaysLabel, Caption(dialog, recordDelaysName)}};
     connect(m_macros->lineEdit(), &QLineEdit::textEdited, this, &MacroTab::RenameTyped);
     connect(m_macros, &QComboBox::currentIndexChanged, this, &MacroTab::SelectTyped);
     connect(m_loopCount, &QLineEdit::textEdited, this, &MacroTab::LoopCountTyped);
