@@ -6,11 +6,6 @@
 #include "gui/main_window.h"
 
 namespace tavrik {
-namespace {
-
-const QString kTrayTooltip = QStringLiteral("游戏键盘");
-
-} // namespace
 
 DesktopController::DesktopController(ProcessState& state, InstanceServer& instanceServer,
                                      KeyboardEditor& editor, MainWindow& window,
@@ -29,7 +24,7 @@ DesktopController::DesktopController(ProcessState& state, InstanceServer& instan
 }
 
 void DesktopController::ShowTray() {
-    m_trayIcon.Create(kTrayTooltip, kIconNoKeyboard);
+    m_trayIcon.Create(tr("游戏键盘"), kIconNoKeyboard);
     ShowKeyboardAccess();
     // Nothing waits on these events; they come after the icon, which the user does wait for.
     m_state.namedEvents = std::make_unique<NamedEventSet>();

@@ -10,12 +10,12 @@ namespace {
 QString StateWords(int iconId, bool keyboardBlocked) {
     switch (iconId) {
     case kIconKeyboardAttached:
-        return QStringLiteral("键盘已连接");
+        return TrayIcon::tr("键盘已连接");
     case kIconMacroPlaying:
-        return QStringLiteral("键盘正在播放宏");
+        return TrayIcon::tr("键盘正在播放宏");
     default:
-        return keyboardBlocked ? QStringLiteral("键盘已连接，但当前用户无权打开它")
-                               : QStringLiteral("未检测到键盘");
+        return keyboardBlocked ? TrayIcon::tr("键盘已连接，但当前用户无权打开它")
+                               : TrayIcon::tr("未检测到键盘");
     }
 }
 
@@ -71,7 +71,8 @@ void TrayIcon::SetKeyboardBlocked(bool blocked) {
 }
 
 void TrayIcon::ShowToolTip() {
-    m_icon->setToolTip(m_tooltip + QStringLiteral("：") + StateWords(m_iconId, m_keyboardBlocked));
+    // The program's name, then the keyboard's state.
+    m_icon->setToolTip(tr("%1：%2").arg(m_tooltip, StateWords(m_iconId, m_keyboardBlocked)));
 }
 
 QString TrayIcon::ToolTip() const {

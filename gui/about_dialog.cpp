@@ -11,17 +11,17 @@ namespace tavrik {
 
 AboutDialog::AboutDialog(const QIcon& icon, const QString& link, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     setWindowIcon(icon);
     auto* iconLabel = new QLabel(this);
     iconLabel->setPixmap(icon.pixmap(48, 48));
-    auto* name = new QLabel(QStringLiteral("游戏键盘驱动 V1.0"), this);
+    auto* name = new QLabel(tr("游戏键盘驱动 V1.0"), this);
     auto* hyperlink = new QLabel(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toHtmlEscaped(), link.toHtmlEscaped()),
         this);
     hyperlink->setOpenExternalLinks(true);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* texts = new QVBoxLayout;

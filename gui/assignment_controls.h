@@ -6,6 +6,7 @@
 
 #include "assign/assignment_state.h"
 #include "skin/skin_names.h"
+#include "texts/ui_text.h"
 
 #include <optional>
 #include <span>
@@ -21,8 +22,8 @@ struct CompositeControl {
     std::optional<AssignmentTab> tab;
     // Image buttons only; the other controls are only moved and sized.
     std::optional<CompositePictures> pictures{};
-    std::u16string_view caption{};
-    std::u16string_view tooltip{};
+    UiText caption{};
+    UiText tooltip{}; // {}: none
 };
 
 namespace composite_id {
@@ -58,8 +59,8 @@ inline constexpr int kRecordDelaysLabel = 1133;
 } // namespace composite_id
 
 // Said when the on-screen keyboard button finds no on-screen keyboard to start.
-inline constexpr std::u16string_view kNoOnScreenKeyboardText =
-    u"没有找到屏幕键盘程序 onboard，请先安装 onboard 软件包。";
+inline constexpr UiText kNoOnScreenKeyboardText = TAVRIK_UI_TEXT(
+    "tavrik::AssignmentDialog", "没有找到屏幕键盘程序 onboard，请先安装 onboard 软件包。");
 
 std::span<const CompositeControl> CompositeControls();
 

@@ -5,6 +5,7 @@
 #include "gui/key_event_tap.h"
 #include "gui/macro_tab.h"
 #include "gui/message_boxes.h"
+#include "gui/translated_text.h"
 #include "gui/undo_menu.h"
 #include "skin/skin_failure.h"
 #include "skin/skin_placement.h"
@@ -63,7 +64,7 @@ AssignmentDialog::AssignmentDialog(KeyboardEditor& editor, AssignmentSkin skin, 
     , m_editor(editor)
     , m_skinPaths(std::move(skin))
     , m_keyTap(new KeyEventTap(this)) {
-    setWindowTitle(QStringLiteral("按键设置"));
+    setWindowTitle(tr("按键设置"));
     setStyleSheet(kStyle);
     CreateButtons();
     CreateFields();
@@ -104,9 +105,10 @@ void AssignmentDialog::CreateButtons() {
             continue;
         auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setText(QStringView(control.caption).toString());
-        button->setAccessibleName(QStringView(control.caption).toString());
-        button->SetTooltip(QStringView(control.tooltip).toString());
+        const QString caption = TranslatedText(control.caption);
+        button->setText(caption);
+        button->setAccessibleName(caption);
+        button->SetTooltip(TranslatedText(control.tooltip));
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
         m_buttons[id] = button;
@@ -121,11 +123,11 @@ void AssignmentDialog::CreateFields() {
     m_keyField->setFocusPolicy(Qt::NoFocus);
     m_keyField->setAlignment(Qt::AlignCenter);
     m_keyField->setFont(QFont(kFontFace, kKeyFieldFontPoints));
-    m_keyField->setAccessibleName(QStringLiteral("单键"));
-    m_multimedia = DropDownList(*this, QStringLiteral("多媒体"));
+    m_keyField->setAccessibleName(tr("单键"));
+    m_multimedia = DropDownList(*this, tr("多媒体"));
     for (const MultimediaFunction& function : kMultimediaTable)
         m_multimedia->addItem(QString::fromStdU16String(KeyNameFromScan(function.scan)));
-    m_functionKeys = DropDownList(*this, QStringLiteral("功能键"));
+    m_functionKeys = DropDownList(*this, tr("功能键"));
     for (size_t slot = 0; slot < kAssignableFunctionKeys; ++slot)
         m_functionKeys->addItem(QStringView(kFunctionKeyTable[slot]).toString());
     connect(m_multimedia, &QComboBox::activated, this, [this](int row) {
@@ -276,7 +278,7 @@ void AssignmentDialog::ShowUndoActions() {
 
 void AssignmentDialog::ShowMacroOnlyLooks() {
     const bool macroOnly = m_state->MacroOnly();
-    setWindowTitle(macroOnly ? QStringLiteral("宏编辑") : QStringLiteral("按键设置"));
+    setWindowTitle(macroOnly ? tr("宏编辑") : tr("按键设置"));
     // In macro-only mode the closed tabs, Clear and the title take the macro editor's set.
     const StateImages& looks =
         m_pictures.at(macroOnly ? CompositePictures::Macro2 : CompositePictures::Key);
@@ -346,7 +348,7 @@ void AssignmentDialog::StartOnScreenKeyboard() {
     if (QProcess::startDetached(kOnScreenKeyboardProgram, {}))
         return;
     m_keyTap->Stop(); // the message's own keys are not for the key field
-    ShowProgramMessage(this, QStringView(kNoOnScreenKeyboardText).toString());
+    ShowProgramMessage(this, TranslatedText(kNoOnScreenKeyboardText));
     if (m_state)
         ShowChoice();
 }

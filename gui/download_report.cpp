@@ -2,6 +2,9 @@
 
 #include "device/config_frame.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 
 namespace tavrik {
@@ -9,78 +12,84 @@ namespace {
 
 inline constexpr uint16_t kKeyMapBlockStride = 512;
 
-std::u16string Number(unsigned value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
+// The translation context of the report's words.
+struct DownloadReport {
+    Q_DECLARE_TR_FUNCTIONS(tavrik::DownloadReport)
+};
+
+unsigned LastByte(unsigned first, unsigned length) {
+    return first + (length > 0 ? length - 1 : 0);
 }
 
-std::u16string ByteRange(unsigned first, unsigned length) {
-    const unsigned last = first + (length > 0 ? length - 1 : 0);
-    return u" (字节 " + Number(first) + u".." + Number(last) + u")";
+// A part named with the bytes it covers: %1 and %2 are its first and last byte.
+QString WithRange(const QString& text, const FailedExchange& failed) {
+    return text.arg(unsigned{failed.address}).arg(LastByte(failed.address, failed.length));
 }
 
-std::u16string KeyMapPart(std::u16string_view verb, const FailedExchange& failed) {
+// A hardware profile's key map: %1 is its profile, %2 and %3 the bytes within its block.
+QString KeyMapPart(const QString& text, const FailedExchange& failed) {
     // The main window numbers its profile buttons from 1.
     const unsigned profile = failed.address / kKeyMapBlockStride + 1;
-    return std::u16string(verb) + u"硬件情景模式 " + Number(profile) + u" 的按键映射" +
-           ByteRange(failed.address % kKeyMapBlockStride, failed.length);
+    const unsigned first = failed.address % kKeyMapBlockStride;
+    return text.arg(profile).arg(first).arg(LastByte(first, failed.length));
 }
 
-std::u16string PartName(const FailedExchange& failed) {
-    const std::u16string range = ByteRange(failed.address, failed.length);
+QString PartName(const FailedExchange& failed) {
     switch (failed.command) {
     case command::kBegin:
-        return u"开始设定";
+        return DownloadReport::tr("开始设定");
     case command::kEnd:
-        return u"结束设定";
+        return DownloadReport::tr("结束设定");
     case command::kReadSettings:
-        return u"读取键盘设定";
+        return DownloadReport::tr("读取键盘设定");
     case command::kWriteSettings:
-        return u"写入键盘设定";
+        return DownloadReport::tr("写入键盘设定");
     case command::kReadLighting:
-        return u"读取灯光设定" + range;
+        return WithRange(DownloadReport::tr("读取灯光设定 (字节 %1..%2)"), failed);
     case command::kWriteLighting:
-        return u"写入灯光设定" + range;
+        return WithRange(DownloadReport::tr("写入灯光设定 (字节 %1..%2)"), failed);
     case command::kReadKeyMap:
-        return KeyMapPart(u"读取", failed);
+        return KeyMapPart(DownloadReport::tr("读取硬件情景模式 %1 的按键映射 (字节 %2..%3)"),
+                          failed);
     case command::kWriteKeyMap:
-        return KeyMapPart(u"写入", failed);
+        return KeyMapPart(DownloadReport::tr("写入硬件情景模式 %1 的按键映射 (字节 %2..%3)"),
+                          failed);
     case command::kReadMacroMemory:
-        return u"读取宏存储区" + range;
+        return WithRange(DownloadReport::tr("读取宏存储区 (字节 %1..%2)"), failed);
     case command::kWriteMacroMemory:
-        return u"写入宏存储区" + range;
+        return WithRange(DownloadReport::tr("写入宏存储区 (字节 %1..%2)"), failed);
     case command::kReadDefaultLayout:
-        return u"读取默认按键布局" + range;
+        return WithRange(DownloadReport::tr("读取默认按键布局 (字节 %1..%2)"), failed);
     case command::kReadColours:
-        return u"读取按键颜色" + range;
+        return WithRange(DownloadReport::tr("读取按键颜色 (字节 %1..%2)"), failed);
     case command::kWriteColours:
-        return u"写入按键颜色" + range;
+        return WithRange(DownloadReport::tr("写入按键颜色 (字节 %1..%2)"), failed);
     }
-    return u"命令 " + Number(failed.command);
+    return DownloadReport::tr("命令 %1").arg(unsigned{failed.command});
 }
 
-std::u16string_view ResultName(DeviceResult result) {
+QString ResultName(DeviceResult result) {
     switch (result) {
     case DeviceResult::Done:
-        return u"完成";
+        return DownloadReport::tr("完成");
     case DeviceResult::NoKeyboard:
-        return u"未检测到设备";
+        return DownloadReport::tr("未检测到设备");
     case DeviceResult::WriteRefused:
-        return u"无法发送到设备";
+        return DownloadReport::tr("无法发送到设备");
     case DeviceResult::NoAnswer:
-        return u"键盘无应答";
+        return DownloadReport::tr("键盘无应答");
     case DeviceResult::RefusedFF:
-        return u"键盘拒绝 (状态 0xFF)";
+        return DownloadReport::tr("键盘拒绝 (状态 0xFF)");
     case DeviceResult::RefusedFE:
-        return u"键盘拒绝 (状态 0xFE)";
+        return DownloadReport::tr("键盘拒绝 (状态 0xFE)");
     case DeviceResult::BadBlockIndex:
-        return u"参数超出范围";
+        return DownloadReport::tr("参数超出范围");
     case DeviceResult::DiffersAfterWrite:
-        return u"写入后读回的数据不同";
+        return DownloadReport::tr("写入后读回的数据不同");
     case DeviceResult::KeyboardBusy:
-        return u"键盘正被其他程序使用";
+        return DownloadReport::tr("键盘正被其他程序使用");
     }
-    return u"未知结果";
+    return DownloadReport::tr("未知结果");
 }
 
 bool OnlyReadBackDiffers(std::span<const FailedExchange> failed) {
@@ -89,40 +98,51 @@ bool OnlyReadBackDiffers(std::span<const FailedExchange> failed) {
     });
 }
 
-std::u16string WhatReachedTheKeyboard(std::span<const FailedExchange> failed,
-                                      const KeyboardChanges& changes) {
+QString WhatReachedTheKeyboard(std::span<const FailedExchange> failed,
+                               const KeyboardChanges& changes) {
     if (!changes.AnyReachedTheKeyboard())
-        return u"没有任何设定写入键盘，键盘上的设定保持原样。";
+        return DownloadReport::tr("没有任何设定写入键盘，键盘上的设定保持原样。");
     if (OnlyReadBackDiffers(failed) && changes.unanswered == 0)
-        return u"所有数据都已送到键盘，但键盘保存的部分字节与写入的不同。请再按“应用”重新写入。";
-    std::u16string text = u"键盘可能只收到了其中一部分（已发送 " +
-                          Number(static_cast<unsigned>(changes.acknowledged + changes.unanswered)) +
-                          u" 帧），现在的设定不完整";
-    if (changes.macrosCleared)
-        text += u"，在写入完成之前键盘不会播放任何宏";
-    return text + u"。您的设定已保存，请检查键盘的连接后再按“应用”写入全部设定。";
+        return DownloadReport::tr("所有数据都已送到键盘，但键盘保存的部分字节与写入的不同。"
+                                  "请再按“应用”重新写入。");
+    // %1: the frames sent, answered or not.
+    const QString text =
+        changes.macrosCleared
+            ? DownloadReport::tr("键盘可能只收到了其中一部分（已发送 %1 帧），现在的设定不完整，"
+                                 "在写入完成之前键盘不会播放任何宏。"
+                                 "您的设定已保存，请检查键盘的连接后再按“应用”写入全部设定。")
+            : DownloadReport::tr("键盘可能只收到了其中一部分（已发送 %1 帧），现在的设定不完整。"
+                                 "您的设定已保存，请检查键盘的连接后再按“应用”写入全部设定。");
+    return text.arg(static_cast<unsigned>(changes.acknowledged + changes.unanswered));
+}
+
+// One failed exchange: the part of the keyboard's memory, then what went wrong.
+QString Described(const FailedExchange& failed) {
+    return PartName(failed) + QStringLiteral(": ") + ResultName(failed.result);
+}
+
+QString FailedParts(std::span<const FailedExchange> failed) {
+    QString message = DownloadReport::tr("写入键盘失败，以下部分没有完成: ");
+    for (const FailedExchange& exchange : failed)
+        message += QStringLiteral("\n  ") + Described(exchange);
+    return message;
+}
+
+QString DownloadFailure(std::span<const FailedExchange> failed, const KeyboardChanges& changes) {
+    const QString message = failed.empty() ? DownloadReport::tr("写入键盘失败。")
+                                           : FailedParts(failed) + QStringLiteral("\n");
+    return message + WhatReachedTheKeyboard(failed, changes);
 }
 
 } // namespace
 
-std::u16string DescribeFailedExchangeForUser(const FailedExchange& failed) {
-    return PartName(failed) + u": " + std::u16string(ResultName(failed.result));
-}
-
 std::u16string DownloadFailureMessage(std::span<const FailedExchange> failed) {
-    if (failed.empty())
-        return {};
-    std::u16string message = u"写入键盘失败，以下部分没有完成: ";
-    for (const FailedExchange& exchange : failed)
-        message += u"\n  " + DescribeFailedExchangeForUser(exchange);
-    return message;
+    return failed.empty() ? std::u16string() : FailedParts(failed).toStdU16String();
 }
 
 std::u16string DownloadFailureMessage(std::span<const FailedExchange> failed,
                                       const KeyboardChanges& changes) {
-    std::u16string message =
-        failed.empty() ? std::u16string(u"写入键盘失败。") : DownloadFailureMessage(failed) + u"\n";
-    return message + WhatReachedTheKeyboard(failed, changes);
+    return DownloadFailure(failed, changes).toStdU16String();
 }
 
 } // namespace tavrik

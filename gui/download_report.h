@@ -10,10 +10,8 @@
 
 namespace tavrik {
 
-// "写入硬件情景模式 2 的按键映射 (字节 56..111): 键盘无应答"
-std::u16string DescribeFailedExchangeForUser(const FailedExchange& failed);
-
-// The whole message for a download with failed exchanges; empty when none failed.
+// The whole message for a download with failed exchanges, a line for each, such as
+// "写入硬件情景模式 2 的按键映射 (字节 56..111): 键盘无应答"; empty when none failed.
 std::u16string DownloadFailureMessage(std::span<const FailedExchange> failed);
 
 // The message for a download that failed: the failed exchanges, if any, then what reached the

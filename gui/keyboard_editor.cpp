@@ -7,6 +7,7 @@
 #include "history/step_names.h"
 #include "profile/profile_transfer.h"
 #include "session/profile_text_transfer.h"
+#include "texts/ui_text.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -49,38 +50,41 @@ QStringList PendingLines(const PendingChanges& pending, std::optional<size_t> ac
     return lines;
 }
 
-constexpr std::u16string_view kFinishDownloadQuestion =
-    u"上次写入键盘没有完成，键盘上的设定可能不完整。是否现在把保存的设定重新写入键盘？";
+constexpr UiText kFinishDownloadQuestion = TAVRIK_UI_TEXT(
+    "tavrik::KeyboardEditor",
+    "上次写入键盘没有完成，键盘上的设定可能不完整。是否现在把保存的设定重新写入键盘？");
 
-constexpr std::u16string_view kKeepEditsQuestion =
-    u"另一个程序修改了键盘上的设定。是否保留您尚未应用的更改？\n"
-    u"选择“是”，这些更改会保留在键盘现在的设定之上；选择“否”，将放弃这些更改。";
+constexpr UiText kKeepEditsQuestion =
+    TAVRIK_UI_TEXT("tavrik::KeyboardEditor",
+                   "另一个程序修改了键盘上的设定。是否保留您尚未应用的更改？\n"
+                   "选择“是”，这些更改会保留在键盘现在的设定之上；选择“否”，将放弃这些更改。");
 
-constexpr std::u16string_view kEditsCannotBeCarriedOver =
-    u"另一个程序修改了键盘上的设定，您尚未应用的更改无法与之合并（宏的总数超过 100 个）。"
-    u"没有写入任何设定；请删除一些宏后再应用，或切换配置以放弃这些更改。";
+constexpr UiText kEditsCannotBeCarriedOver = TAVRIK_UI_TEXT(
+    "tavrik::KeyboardEditor",
+    "另一个程序修改了键盘上的设定，您尚未应用的更改无法与之合并（宏的总数超过 100 个）。"
+    "没有写入任何设定；请删除一些宏后再应用，或切换配置以放弃这些更改。");
 
 // How often the window looks whether another program wrote to the keyboard.
 constexpr int kOtherProgramsCheckMs = 1000;
 
-std::u16string KeyboardBusyMessage(const std::string& holder) {
-    const std::u16string who =
-        holder.empty() ? std::u16string()
-                       : u"（" + QString::fromStdString(holder).toStdU16String() + u"）";
-    return u"键盘正被其他程序使用" + who + u"，没有写入任何设定。请稍后再试。";
+// `holder`: the program that holds the keyboard, where it is known.
+QString KeyboardBusyMessage(const std::string& holder) {
+    if (holder.empty())
+        return KeyboardEditor::tr("键盘正被其他程序使用，没有写入任何设定。请稍后再试。");
+    return KeyboardEditor::tr("键盘正被其他程序使用（%1），没有写入任何设定。请稍后再试。")
+        .arg(QString::fromStdString(holder));
 }
 
 // A lighting change the keyboard did not take: the failed frames as a download names them, or,
 // where none went out, why.
-std::u16string LightingFailureMessage(DeviceResult result,
-                                      const std::vector<FailedExchange>& failed) {
+QString LightingFailureMessage(DeviceResult result, const std::vector<FailedExchange>& failed) {
     if (!failed.empty())
-        return DownloadFailureMessage(failed);
+        return QString::fromStdU16String(DownloadFailureMessage(failed));
     if (result == DeviceResult::KeyboardBusy)
         return KeyboardBusyMessage({});
     if (result == DeviceResult::NoKeyboard)
-        return u"写入键盘失败，未检测到设备，灯光设定没有写入。";
-    return u"写入键盘失败，灯光设定没有写入。";
+        return KeyboardEditor::tr("写入键盘失败，未检测到设备，灯光设定没有写入。");
+    return KeyboardEditor::tr("写入键盘失败，灯光设定没有写入。");
 }
 
 } // namespace
@@ -139,9 +143,9 @@ void KeyboardEditor::FollowOtherProgramsJob() {
         }
     }
     // Asked without the turn: other programs go on while the user thinks.
-    const bool keep = AskYesNo(kKeepEditsQuestion);
+    const bool keep = AskYesNo(Translated(kKeepEditsQuestion));
     if (!m_stack->RebaseOnKeyboard(keep))
-        ShowMessage(kEditsCannotBeCarriedOver);
+        ShowMessage(Translated(kEditsCannotBeCarriedOver));
     PublishKeyboardState();
 }
 
@@ -218,7 +222,9 @@ void KeyboardEditor::PostExport(std::filesystem::path path, BackupForm form) {
         const bool saved = form == BackupForm::Text ? ExportProfileAsText(*m_stack, path)
                                                     : ExportProfile(m_stack->Store(), path);
         if (!saved)
-            ShowMessage(u"无法保存文件: " + path.u16string());
+            ShowMessage(tr("无法保存文件: %1")
+                            .arg(QString::fromStdU16String(path.u16string()))
+                            .toStdU16String());
     });
 }
 
@@ -243,7 +249,8 @@ void KeyboardEditor::PostLightingChange(
         std::u16string failure;
         LightingState after = m_stack->WithLighting([&](LightingModel& lighting) {
             lighting.Change(change, [&](DeviceResult result) {
-                failure = LightingFailureMessage(result, m_stack->Watch().FailedExchanges());
+                failure = LightingFailureMessage(result, m_stack->Watch().FailedExchanges())
+                              .toStdU16String();
             });
             return lighting.State();
         });
@@ -287,7 +294,7 @@ bool KeyboardEditor::ApplyProfileManagerChoice(const ProfileListChoice& choice) 
         return false;
     const KeyboardTurn::Hold turn = m_stack->Turn().Take();
     if (!turn) {
-        ShowMessage(KeyboardBusyMessage(turn.Problem()));
+        ShowMessage(KeyboardBusyMessage(turn.Problem()).toStdU16String());
         return false;
     }
     if (!ApplyProfileChoice(m_stack->Store(), choice,
@@ -321,7 +328,7 @@ void KeyboardEditor::ReloadJob() {
     m_stack->ReloadFromKeyboard();
     // A download was cut off (the keyboard unplugged, the program ended): the live profile is
     // what it was to write, and Apply stays enabled until it has been written.
-    if (m_stack->Store().DownloadPending() && AskYesNo(kFinishDownloadQuestion))
+    if (m_stack->Store().DownloadPending() && AskYesNo(Translated(kFinishDownloadQuestion)))
         Apply();
     PublishKeyboardState();
 }
@@ -455,9 +462,9 @@ bool KeyboardEditor::ApplyChanges() {
     const KeyboardStack::ApplyOutcome applied = m_stack->ApplyToKeyboard(allProfiles);
     bool exchangesFailed = false;
     if (applied.turn != TurnOutcome::Taken)
-        ShowMessage(KeyboardBusyMessage(applied.turnProblem));
+        ShowMessage(KeyboardBusyMessage(applied.turnProblem).toStdU16String());
     else if (applied.rebaseFailed)
-        ShowMessage(kEditsCannotBeCarriedOver);
+        ShowMessage(Translated(kEditsCannotBeCarriedOver));
     else if (!applied.refused) // a refusal has said why, with nothing sent
         exchangesFailed = ReportFailedDownload(applied.downloaded);
     if (applied.rebased) // the window shows the keys other programs gave too

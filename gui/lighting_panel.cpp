@@ -2,6 +2,7 @@
 
 #include "gui/keyboard_editor.h"
 #include "gui/lighting_controls.h"
+#include "gui/translated_text.h"
 #include "lighting/lighting_model.h"
 #include "skin/image_button.h"
 #include "skin/skin_names.h"
@@ -25,21 +26,28 @@ struct OptionPair {
     OptionControls controls;
     std::u16string_view firstKey;
     std::u16string_view secondKey;
-    const char16_t* firstText;
-    const char16_t* secondText;
+    UiText firstText;
+    UiText secondText;
     std::u16string_view firstCaptionKey;
     std::u16string_view secondCaptionKey;
 };
 
 constexpr OptionPair kOptionPairs[] = {
-    {LightingOption::TriggerMode, kTriggerMode, u"CONTROL_JTcfSta", u"CONTROL_JTlxSta", u"触发",
-     u"连续", u"CONTROL_JTcfStatic", u"CONTROL_JTlxStatic"},
+    {LightingOption::TriggerMode, kTriggerMode, u"CONTROL_JTcfSta", u"CONTROL_JTlxSta",
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "触发"),
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "连续"), u"CONTROL_JTcfStatic", u"CONTROL_JTlxStatic"},
     {LightingOption::TriggerArea, kTriggerArea, u"CONTROL_FYDJCFSTA", u"CONTROL_FYGGCFSTA",
-     u"单键触发", u"宫格触发", u"CONTROL_FYDJCFSTATIC", u"CONTROL_FYGGCFSTATIC"},
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "单键触发"),
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "宫格触发"), u"CONTROL_FYDJCFSTATIC",
+     u"CONTROL_FYGGCFSTATIC"},
     {LightingOption::PressReaction, kPressReaction, u"CONTROL_FYaxclPic", u"CONTROL_FYaxssPic",
-     u"按下常亮", u"按下闪速", u"CONTROL_FYaxclStatic", u"CONTROL_FYaxssStatic"},
-    {LightingOption::Breathing, kBreathing, u"CONTROL_HXqjhxSta", u"CONTROL_HXjthxSta", u"全键呼吸",
-     u"交替呼吸", u"CONTROL_HXqjhxStatic", u"CONTROL_HXjthxStatic"},
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "按下常亮"),
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "按下闪速"), u"CONTROL_FYaxclStatic",
+     u"CONTROL_FYaxssStatic"},
+    {LightingOption::Breathing, kBreathing, u"CONTROL_HXqjhxSta", u"CONTROL_HXjthxSta",
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "全键呼吸"),
+     TAVRIK_UI_TEXT("tavrik::LightingPanel", "交替呼吸"), u"CONTROL_HXqjhxStatic",
+     u"CONTROL_HXjthxStatic"},
 };
 
 // The panel's captions on the skin's dark face.
@@ -89,57 +97,55 @@ LightingPanel::~LightingPanel() = default;
 void LightingPanel::BuildControls() {
     const auto picture = [this](std::string_view name) { return m_pictures.Picture(name); };
     const auto sliderPicture = [this](int position) { return m_pictures.SliderPosition(position); };
-    AddChoice(kEditMode, picture("dengup.bmp"), picture("dengdown.bmp"), QStringLiteral("灯光"),
+    AddChoice(kEditMode, picture("dengup.bmp"), picture("dengdown.bmp"), tr("灯光"),
               u"CONTROL_DENGSELECT");
-    AddCaption(kLightingCaption, QStringLiteral("灯光"), u"CONTROL_DENGSTATIC");
+    AddCaption(kLightingCaption, tr("灯光"), u"CONTROL_DENGSTATIC");
     m_effects = new QComboBox(&m_window);
     m_effects->setStyleSheet(kEffectListStyle);
     m_effects->setFont(QFont(kFontFamily, 10));
-    m_effects->setAccessibleName(QStringLiteral("灯光效果"));
+    m_effects->setAccessibleName(tr("灯光效果"));
     m_effects->setFocusPolicy(Qt::TabFocus);
     Place(*m_effects, u"CONTROL_XGCOMBOX");
     m_widgets[kEffects] = m_effects;
-    AddCaption(kBrightnessCaption, QStringLiteral("亮度"), u"CONTROL_LightStatic");
+    AddCaption(kBrightnessCaption, tr("亮度"), u"CONTROL_LightStatic");
     m_brightness = new PictureSlider(kLevelMax, sliderPicture, &m_window);
-    m_brightness->setAccessibleName(QStringLiteral("亮度"));
+    m_brightness->setAccessibleName(tr("亮度"));
     Place(*m_brightness, u"CONTROL_LightSlider");
     m_widgets[kBrightness] = m_brightness;
-    AddCaption(kSpeedCaption, QStringLiteral("速度"), u"CONTROL_FYSDSTATIC");
+    AddCaption(kSpeedCaption, tr("速度"), u"CONTROL_FYSDSTATIC");
     m_speed = new PictureSlider(kLevelMax, sliderPicture, &m_window);
-    m_speed->setAccessibleName(QStringLiteral("速度"));
+    m_speed->setAccessibleName(tr("速度"));
     m_widgets[kSpeed] = m_speed;
     for (PictureSlider* slider : {m_brightness, m_speed})
         slider->setPageStep(kSliderPageStep);
     PlaceSpeed(false);
-    AddCaption(kDirectionCaption, QStringLiteral("方向"), u"CONTROL_BLFXSTATIC");
-    AddChoice(kLeft, picture("leftup.bmp"), picture("leftdown.bmp"), QStringLiteral("向左"),
+    AddCaption(kDirectionCaption, tr("方向"), u"CONTROL_BLFXSTATIC");
+    AddChoice(kLeft, picture("leftup.bmp"), picture("leftdown.bmp"), tr("向左"),
               u"CONTROL_BLFXLSTATIC");
-    AddChoice(kRight, picture("rightup.bmp"), picture("rightdown.bmp"), QStringLiteral("向右"),
+    AddChoice(kRight, picture("rightup.bmp"), picture("rightdown.bmp"), tr("向右"),
               u"CONTROL_BLFXRSTATIC");
-    AddCaption(kKeyTriggerCaption, QStringLiteral("触发"), u"CONTROL_FYCFSTATIC");
+    AddCaption(kKeyTriggerCaption, tr("触发"), u"CONTROL_FYCFSTATIC");
     for (const OptionPair& pair : kOptionPairs) {
-        AddChoice(pair.controls.first, picture("sjsup.bmp"), picture("sjsdown.bmp"),
-                  QStringView(pair.firstText).toString(), pair.firstKey);
-        AddChoice(pair.controls.second, picture("sjsup.bmp"), picture("sjsdown.bmp"),
-                  QStringView(pair.secondText).toString(), pair.secondKey);
-        AddCaption(pair.controls.firstCaption, QStringView(pair.firstText).toString(),
-                   pair.firstCaptionKey, CaptionRole::Choice);
-        AddCaption(pair.controls.secondCaption, QStringView(pair.secondText).toString(),
-                   pair.secondCaptionKey, CaptionRole::Choice);
+        const QString first = TranslatedText(pair.firstText);
+        const QString second = TranslatedText(pair.secondText);
+        AddChoice(pair.controls.first, picture("sjsup.bmp"), picture("sjsdown.bmp"), first,
+                  pair.firstKey);
+        AddChoice(pair.controls.second, picture("sjsup.bmp"), picture("sjsdown.bmp"), second,
+                  pair.secondKey);
+        AddCaption(pair.controls.firstCaption, first, pair.firstCaptionKey, CaptionRole::Choice);
+        AddCaption(pair.controls.secondCaption, second, pair.secondCaptionKey, CaptionRole::Choice);
     }
-    AddCaption(kToolsCaption, QStringLiteral("工具"), u"CONTROL_USERGJSTATIC");
-    AddChoice(kLightTool, picture("user1up.bmp"), picture("user1down.bmp"),
-              QStringLiteral("点亮按键"), u"CONTROL_USERGJSTATIC1");
-    AddChoice(kDarkenTool, picture("user2up.bmp"), picture("user2down.bmp"),
-              QStringLiteral("熄灭按键"), u"CONTROL_USERGJSTATIC2");
-    AddChoice(kAllLit, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全亮"),
+    AddCaption(kToolsCaption, tr("工具"), u"CONTROL_USERGJSTATIC");
+    AddChoice(kLightTool, picture("user1up.bmp"), picture("user1down.bmp"), tr("点亮按键"),
+              u"CONTROL_USERGJSTATIC1");
+    AddChoice(kDarkenTool, picture("user2up.bmp"), picture("user2down.bmp"), tr("熄灭按键"),
+              u"CONTROL_USERGJSTATIC2");
+    AddChoice(kAllLit, picture("sjsup.bmp"), picture("sjsdown.bmp"), tr("全亮"),
               u"CONTROL_USERqlSta");
-    AddChoice(kAllDark, picture("sjsup.bmp"), picture("sjsdown.bmp"), QStringLiteral("全灭"),
+    AddChoice(kAllDark, picture("sjsup.bmp"), picture("sjsdown.bmp"), tr("全灭"),
               u"CONTROL_USERqmSta");
-    AddCaption(kAllLitCaption, QStringLiteral("全亮"), u"CONTROL_USERqlStatic",
-               CaptionRole::Choice);
-    AddCaption(kAllDarkCaption, QStringLiteral("全灭"), u"CONTROL_USERqmStatic",
-               CaptionRole::Choice);
+    AddCaption(kAllLitCaption, tr("全亮"), u"CONTROL_USERqlStatic", CaptionRole::Choice);
+    AddCaption(kAllDarkCaption, tr("全灭"), u"CONTROL_USERqmStatic", CaptionRole::Choice);
 }
 
 void LightingPanel::Place(QWidget& widget, std::u16string_view skinKey) const {

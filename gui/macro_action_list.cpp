@@ -61,7 +61,7 @@ MacroActionList::MacroActionList(QWidget& dialog)
     m_table->horizontalHeader()->resizeSection(kKeyColumn, kKeyColumnWidth);
     m_table->horizontalHeader()->resizeSection(kDirectionColumn, kDirectionColumnWidth);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setAccessibleName(QStringLiteral("宏动作"));
+    m_table->setAccessibleName(tr("宏动作"));
     const std::map<int, CellEditorDelegate::Column> columns{
         {kKeyColumn, {KeyChoices(), kVisibleKeyChoices}},
         {kDirectionColumn,

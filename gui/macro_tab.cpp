@@ -24,8 +24,6 @@ using namespace composite_id;
 
 constexpr int kCaptionColour = 0xE4E4E4;
 constexpr int kListFontPoints = 12;
-const QString kRecordText = QStringLiteral("录制...");
-const QString kStopRecordingText = QStringLiteral("停止录制");
 
 QLabel* Caption(QWidget& dialog, const QString& text) {
     auto* label = new QLabel(text, &dialog);
@@ -74,21 +72,21 @@ void MacroTab::CreateFields(QWidget& dialog) {
     m_macros->setEditable(true);
     m_macros->setInsertPolicy(QComboBox::NoInsert);
     m_macros->setFont(QFont(QStringLiteral("Verdana"), kListFontPoints));
-    m_macros->setAccessibleName(QStringLiteral("宏"));
+    m_macros->setAccessibleName(tr("宏"));
+    const QString loopCountName = tr("循环次数");
+    const QString recordDelaysName = tr("记录按键延迟");
     m_loopCount = new QLineEdit(&dialog);
     // The keyboard plays a macro 1 to 255 times: only digits can be typed.
     m_loopCount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_loopCount));
-    m_loopCount->setAccessibleName(QStringLiteral("循环次数"));
+    m_loopCount->setAccessibleName(loopCountName);
     m_actions = new MacroActionList(dialog);
     m_recordDelays = new QCheckBox(&dialog);
-    m_recordDelays->setAccessibleName(QStringLiteral("记录按键延迟"));
-    m_fields = {{kMacroList, m_macros},
-                {kLoopCountLabel, Caption(dialog, QStringLiteral("循环次数"))},
-                {kLoopCount, m_loopCount},
-                {kActionList, m_actions->Widget()},
-                {kRecordDelays, m_recordDelays},
-                {kRecordDelaysLabel, Caption(dialog, QStringLiteral("记录按键延迟"))}};
+    m_recordDelays->setAccessibleName(recordDelaysName);
+    m_fields = {
+        {kMacroList, m_macros},          {kLoopCountLabel, Caption(dialog, loopCountName)},
+        {kLoopCount, m_loopCount},       {kActionList, m_actions->Widget()},
+        {kRecordDelays, m_recordDelays}, {kRecordDelaysLabel, Caption(dialog, recordDelaysName)}};
     connect(m_macros->lineEdit(), &QLineEdit::textEdited, this, &MacroTab::RenameTyped);
     connect(m_macros, &QComboBox::currentIndexChanged, this, &MacroTab::SelectTyped);
     connect(m_loopCount, &QLineEdit::textEdited, this, &MacroTab::LoopCountTyped);
@@ -247,8 +245,9 @@ void MacroTab::StartRecording() {
     m_recorder->Start(static_cast<uint64_t>(m_clock.elapsed()));
     m_keyTap->Start();
     ImageButton* record = m_buttons.at(kRecord);
-    record->setText(kStopRecordingText);
-    record->setAccessibleName(kStopRecordingText);
+    const QString stop = tr("停止录制");
+    record->setText(stop);
+    record->setAccessibleName(stop);
     record->SetLit(true);
     ShowButtonStates();
 }
@@ -259,8 +258,9 @@ void MacroTab::StopRecording() {
         return;
     m_recorder->Stop();
     ImageButton* record = m_buttons.at(kRecord);
-    record->setText(kRecordText);
-    record->setAccessibleName(kRecordText);
+    const QString start = tr("录制...");
+    record->setText(start);
+    record->setAccessibleName(start);
     record->SetLit(false);
     ShowButtonStates();
 }

@@ -8,6 +8,7 @@
 
 #include "assign/key_description.h"
 #include "keys/key_table.h"
+#include "texts/ui_text.h"
 
 #include <array>
 #include <span>
@@ -30,12 +31,12 @@ struct MainControl {
     int id;
     std::u16string_view skinKey;
     MainLooks looks;
-    std::u16string_view tooltip;
-    std::u16string_view caption;
+    UiText tooltip; // {}: none
+    UiText caption;
     bool alwaysDisabled = false;
 
     // Its name for screen readers and for its command: the tooltip, or the caption without one.
-    constexpr std::u16string_view Name() const { return tooltip.empty() ? caption : tooltip; }
+    constexpr UiText Name() const { return tooltip.source == nullptr ? caption : tooltip; }
 };
 
 namespace control {

@@ -49,7 +49,7 @@ MainWindow::MainWindow(MainWindowFiles files, KeyboardEditor& editor, SettingsFi
     , m_lightingTimer(new QTimer(this))
     , m_icon(LoadAppIcon(m_files.iconFolder, kIconNoKeyboard)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("游戏键盘设定"));
+    setWindowTitle(tr("游戏键盘设定"));
     setWindowIcon(m_icon);
     m_lightingTimer->setSingleShot(true);
     m_lightingTimer->setInterval(kLightingRereadDelayMs);
@@ -246,7 +246,7 @@ void MainWindow::ToggleFlip() {
 }
 
 void MainWindow::RestoreDefaults() {
-    if (!AskProgramQuestion(this, Utf8Text(kRestoreDefaultsQuestion)))
+    if (!AskProgramQuestion(this, tr("是否要恢复默认设置？")))
         return;
     m_editor.PostRestoreDefaults(m_lightingPanel->EditMode());
 }
@@ -304,7 +304,7 @@ void MainWindow::OpenPage(const QUrl& page) {
     // Where the desktop has no program for web pages (no xdg-open, no browser), the user is told
     // where the page is instead of nothing happening.
     if (!QDesktopServices::openUrl(page))
-        ShowProgramMessageLater(this, QStringLiteral("没有可以打开网页的程序，无法打开：\n%1")
+        ShowProgramMessageLater(this, tr("没有可以打开网页的程序，无法打开：\n%1")
                                           .arg(page.toDisplayString(QUrl::PreferLocalFile)));
 }
 
@@ -344,12 +344,12 @@ bool MainWindow::KeyboardBlocked() const {
 
 QString MainWindow::NoKeyboardText() const {
     if (!KeyboardBlocked()) {
-        return Utf8Text(kNoKeyboardText);
+        return tr("未检测到设备，无法显示按键设置! ");
     }
-    return QStringLiteral("键盘已连接，但当前用户无权打开它，无法显示按键设置。\n\n"
-                          "软件包安装的规则 %1 允许在本机座席上的用户打开键盘。"
-                          "请安装软件包（或把该规则复制到那里），运行下面的命令，"
-                          "再重新插入键盘：\n\n%2")
+    return tr("键盘已连接，但当前用户无权打开它，无法显示按键设置。\n\n"
+              "软件包安装的规则 %1 允许在本机座席上的用户打开键盘。"
+              "请安装软件包（或把该规则复制到那里），运行下面的命令，"
+              "再重新插入键盘：\n\n%2")
         .arg(Utf8Text(kUdevRuleFile), Utf8Text(kApplyUdevRulesCommand));
 }
 

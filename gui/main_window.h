@@ -43,10 +43,6 @@ class ProfileManagerDialog;
 class MainWindow : public SkinnedDialog {
     Q_OBJECT
 public:
-    static constexpr std::string_view kNoKeyboardText = "未检测到设备，无法显示按键设置! ";
-
-    static constexpr std::string_view kRestoreDefaultsQuestion = "是否要恢复默认设置？";
-
     MainWindow(MainWindowFiles files, KeyboardEditor& editor, SettingsFile settings);
     ~MainWindow() override;
 
@@ -157,8 +153,8 @@ private:
     std::optional<LightingState> m_lightingState;
     bool m_startedInTray = false;
     int m_activeProfileIndex = -1;
-    QString m_profileCaption = QStringLiteral("<默认情景模式>");
-    QString m_profileTooltip = QStringLiteral("当前情景模式: <默认情景模式>");
+    QString m_profileCaption = tr("<默认情景模式>");
+    QString m_profileTooltip = tr("当前情景模式: <默认情景模式>");
     bool m_perKeyLook = false;
     QTimer* m_lightingTimer = nullptr;
     BusyIndicator* m_busy = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/main_window_actions.h"
 
 #include "gui/main_controls.h"
+#include "gui/translated_text.h"
 #include "widgets/undo_shortcuts.h"
 
 #include <QAction>
@@ -20,23 +21,23 @@ QAction* Command(QWidget& window, const QString& text) {
 QAction* ButtonCommand(QWidget& window, int controlId) {
     const auto controls = MainWindowControls();
     const auto found = std::ranges::find(controls, controlId, &MainControl::id);
-    return Command(window, QStringView(found->Name()).toString());
+    return Command(window, TranslatedText(found->Name()));
 }
 
 } // namespace
 
 MainWindowActions::MainWindowActions(QWidget& window)
-    : open(Command(window, QStringLiteral("打开(&O)")))
-    , stopMacro(Command(window, QStringLiteral("停止正在播放的宏(&S)")))
-    , about(Command(window, QStringLiteral("关于(&A)")))
-    , exit(Command(window, QStringLiteral("退出(&x)")))
+    : open(Command(window, tr("打开(&O)")))
+    , stopMacro(Command(window, tr("停止正在播放的宏(&S)")))
+    , about(Command(window, tr("关于(&A)")))
+    , exit(Command(window, tr("退出(&x)")))
     , undo(nullptr)
     , redo(nullptr)
-    , pendingChanges(Command(window, QStringLiteral("待应用的更改...")))
-    , importProfile(Command(window, QStringLiteral("还原")))
-    , exportProfile(Command(window, QStringLiteral("备份")))
-    , aboutItem(Command(window, QStringLiteral("关于")))
-    , closeWindow(Command(window, QStringLiteral("关闭")))
+    , pendingChanges(Command(window, tr("待应用的更改...")))
+    , importProfile(Command(window, tr("还原")))
+    , exportProfile(Command(window, tr("备份")))
+    , aboutItem(Command(window, tr("关于")))
+    , closeWindow(Command(window, tr("关闭")))
     , ok(ButtonCommand(window, control::kOk))
     , apply(ButtonCommand(window, control::kApply))
     , help(ButtonCommand(window, control::kHelp))

@@ -4,6 +4,7 @@
 // buttons and the keyboard shortcuts. The window connects what each one does; the exit belongs
 // to the process and is connected by it.
 
+#include <QCoreApplication>
 #include <QList>
 
 class QAction;
@@ -50,6 +51,8 @@ struct MainWindowActions {
 
     QList<QAction*> TrayMenu() const;
     void AddButtonMenu(QMenu& menu) const;
+
+    Q_DECLARE_TR_FUNCTIONS(tavrik::MainWindowActions)
 };
 
 } // namespace tavrik

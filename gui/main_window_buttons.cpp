@@ -5,6 +5,7 @@
 
 #include "assign/key_description.h"
 #include "gui/lighting_panel.h"
+#include "gui/translated_text.h"
 #include "keys/key_table.h"
 #include "lighting/lighting_params.h"
 #include "skin/panel_pictures.h"
@@ -113,8 +114,8 @@ void MainWindow::PlaceButtons() {
         ImageButton* button = &ButtonSlot(control.id);
         PlaceImageButton(*button, Skin(), skin::kButtonInfo, control.skinKey,
                          LooksFor(control.looks));
-        button->SetTooltip(QStringView(control.tooltip).toString());
-        button->setAccessibleName(QStringView(control.Name()).toString());
+        button->SetTooltip(TranslatedText(control.tooltip));
+        button->setAccessibleName(TranslatedText(control.Name()));
         if (control.alwaysDisabled) {
             button->setEnabled(false);
         }

@@ -34,15 +34,15 @@ PendingChangesDialog::PendingChangesDialog(QWidget* parent, const QColor& change
     : QDialog(parent)
     , m_summary(new QLabel(this))
     , m_list(new QListWidget(this)) {
-    setWindowTitle(QStringLiteral("待应用的更改"));
+    setWindowTitle(tr("待应用的更改"));
     setStyleSheet(Style(changeMark));
     resize(kWidth, kHeight);
-    m_list->setAccessibleName(QStringLiteral("待应用的更改"));
+    m_list->setAccessibleName(tr("待应用的更改"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     auto* buttons = new QDialogButtonBox(this);
-    m_revertAll = buttons->addButton(QStringLiteral("全部还原"), QDialogButtonBox::ResetRole);
-    QPushButton* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    m_revertAll = buttons->addButton(tr("全部还原"), QDialogButtonBox::ResetRole);
+    QPushButton* close = buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole);
     connect(m_revertAll, &QPushButton::clicked, this, &PendingChangesDialog::revertAllRequested);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -53,8 +53,8 @@ PendingChangesDialog::PendingChangesDialog(QWidget* parent, const QColor& change
 }
 
 void PendingChangesDialog::ShowLines(const QStringList& lines) {
-    m_summary->setText(lines.isEmpty() ? QStringLiteral("键盘上的设定与这里的设定相同。")
-                                       : QStringLiteral("应用时将写入键盘的更改:"));
+    m_summary->setText(lines.isEmpty() ? tr("键盘上的设定与这里的设定相同。")
+                                       : tr("应用时将写入键盘的更改:"));
     m_list->clear();
     m_list->addItems(lines);
     m_revertAll->setEnabled(!lines.isEmpty());

@@ -3,6 +3,8 @@
 #include "gui/file_dialogs.h"
 #include "profile/native_path.h"
 
+#include <QCoreApplication>
+
 namespace tavrik {
 namespace {
 
@@ -19,7 +21,9 @@ QFileDialog& ProfileFileDialog(QWidget& parent, const QString& title, FileChosen
 
 void ChooseNewProfileFile(QWidget& parent, const std::filesystem::path& suggestion,
                           FileChosen chosen) {
-    QFileDialog& dialog = ProfileFileDialog(parent, QStringLiteral("添加"), std::move(chosen));
+    QFileDialog& dialog = ProfileFileDialog(
+        parent, QCoreApplication::translate("tavrik::ProfileManagerDialog", "添加"),
+        std::move(chosen));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(ToQtPath(suggestion.parent_path()));
@@ -29,7 +33,9 @@ void ChooseNewProfileFile(QWidget& parent, const std::filesystem::path& suggesti
 
 void ChooseProfileFileToLoad(QWidget& parent, const std::filesystem::path& folder,
                              FileChosen chosen) {
-    QFileDialog& dialog = ProfileFileDialog(parent, QStringLiteral("载入"), std::move(chosen));
+    QFileDialog& dialog = ProfileFileDialog(
+        parent, QCoreApplication::translate("tavrik::ProfileManagerDialog", "载入"),
+        std::move(chosen));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(ToQtPath(folder));

@@ -2,6 +2,7 @@
 
 #include "gui/profile_file_dialogs.h"
 #include "gui/profile_manager_list.h"
+#include "gui/translated_text.h"
 #include "profile/native_path.h"
 #include "profile/profile_messages.h"
 #include "skin/skin_failure.h"
@@ -19,13 +20,16 @@ using namespace profile_manager_id;
 struct ManagerButton {
     int id;
     std::u16string_view skinKey;
-    std::u16string_view caption; // what screen readers say; the pictures show the words
+    UiText caption; // what screen readers say; the pictures show the words
 };
 
 constexpr ManagerButton kManagerButtons[] = {
-    {kAdd, u"FUNC_ADD", u"添加"},          {kLoad, u"FUNC_LOAD", u"载入"},
-    {kDelete, u"FUNC_DELETE", u"删除"},    {kOk, u"CONTROL_OK", u"确定"},
-    {kCancel, u"CONTROL_CANCEL", u"取消"}, {kApply, u"CONTROL2_APPLY", u"应用"},
+    {kAdd, u"FUNC_ADD", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "添加")},
+    {kLoad, u"FUNC_LOAD", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "载入")},
+    {kDelete, u"FUNC_DELETE", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "删除")},
+    {kOk, u"CONTROL_OK", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "确定")},
+    {kCancel, u"CONTROL_CANCEL", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "取消")},
+    {kApply, u"CONTROL2_APPLY", TAVRIK_UI_TEXT("tavrik::ProfileManagerDialog", "应用")},
 };
 constexpr std::u16string_view kListKey = u"PROGRAM_LIST";
 
@@ -48,7 +52,7 @@ ProfileManagerDialog::ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPat
     , m_editor(editor)
     , m_skinPaths(std::move(skin))
     , m_list(new ProfileManagerList(this)) {
-    setWindowTitle(QStringLiteral("情景模式管理"));
+    setWindowTitle(tr("情景模式管理"));
     setStyleSheet(kStyle);
     CreateButtons();
     connect(m_list, &ProfileManagerList::checkToggled, this, &ProfileManagerDialog::ToggleCheck);
@@ -64,8 +68,9 @@ void ProfileManagerDialog::CreateButtons() {
     for (const ManagerButton& control : kManagerButtons) {
         auto* button = new ImageButton(this);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setText(QStringView(control.caption).toString());
-        button->setAccessibleName(QStringView(control.caption).toString());
+        const QString caption = TranslatedText(control.caption);
+        button->setText(caption);
+        button->setAccessibleName(caption);
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
         m_buttons[id] = button;

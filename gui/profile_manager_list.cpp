@@ -29,8 +29,7 @@ QString FileStateText(ProfileFileState state) {
 
 ProfileManagerList::ProfileManagerList(QWidget* parent)
     : QTableWidget(0, std::size(kColumnWidths), parent) {
-    setHorizontalHeaderLabels(
-        {QStringLiteral("激活"), QStringLiteral("名称"), QStringLiteral("路径")});
+    setHorizontalHeaderLabels({tr("激活"), tr("名称"), tr("路径")});
     for (int column = 0; column < columnCount(); ++column) {
         horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         horizontalHeader()->resizeSection(column, kColumnWidths[column]);
@@ -43,7 +42,7 @@ ProfileManagerList::ProfileManagerList(QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideMiddle);
-    setAccessibleName(QStringLiteral("情景模式列表"));
+    setAccessibleName(tr("情景模式列表"));
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == kActiveColumn)
             emit checkToggled(static_cast<size_t>(row));

@@ -14,7 +14,7 @@ folders=(texts files keys device emulator transport events macro_record assign m
          lighting names profile_text history session widgets gui app)
 # The texts are written in Chinese; TAVRIK_UI_TEXT marks them as QT_TRANSLATE_NOOP does. No
 # line numbers, so that a change elsewhere in a file leaves the translations as they are.
-options=(-source-language zh_CN -tr-function-alias QT_TRANSLATE_NOOP+=TAVRIK_UI_TEXT
+options=(-I . -source-language zh_CN -tr-function-alias QT_TRANSLATE_NOOP+=TAVRIK_UI_TEXT
          -locations none -extensions h,cpp -silent)
 
 collect() { # TS_FILE

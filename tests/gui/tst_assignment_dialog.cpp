@@ -11,6 +11,7 @@
 #include "gui/dialog_placement.h"
 #include "gui/main_controls.h"
 #include "gui/main_window.h"
+#include "gui/translated_text.h"
 #include "keys/key_table.h"
 #include "profile/profile_messages.h"
 #include "profile/storage_paths.h"
@@ -959,7 +960,7 @@ void AssignmentDialogTest::aMissingOnScreenKeyboardIsSaid() {
         box->button(QMessageBox::Ok)->click();
     });
     Dialog().Button(kOnScreenKeyboard)->click();
-    QCOMPARE(said, QStringView(kNoOnScreenKeyboardText).toString());
+    QCOMPARE(said, TranslatedText(kNoOnScreenKeyboardText));
     // Keys are taken again once the message is read.
     QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x011});
