@@ -12,27 +12,30 @@ lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 # Every folder of the program but tavrikctl's, whose messages stay English.
 folders=(texts files keys device emulator transport events macro_record assign macro skin profile
          lighting names profile_text history session widgets gui app)
-# The texts are written in Chinese; TAVRIK_UI_TEXT marks them as QT_TRANSLATE_NOOP does. No
-# line numbers, so that a change elsewhere in a file leaves the translations as they are.
+# The texts are written in Chinese; TAVRIK_UI_TEXT marks them as QT_TRANSLATE_NOOP does. The
+# includes are followed from the top folder, so that tr() finds its class's namespace (the
+# context Qt looks the text up under). No line numbers, so that a change elsewhere in a file
+# leaves the translations as they are.
 options=(-I . -source-language zh_CN -tr-function-alias QT_TRANSLATE_NOOP+=TAVRIK_UI_TEXT
          -locations none -extensions h,cpp -silent)
 
+shopt -s nullglob
+ts_files=(resources/translations/*.ts)
+
 collect() { # TS_FILE
-    # lupdate's parser does not follow every definition of a class it was not shown the header
-    # of; that costs no text, so its notes about them are left out.
     "$lupdate" "${options[@]}" -target-language "$(basename "$1" .ts | sed 's/^tavrik_//')" \
-        "${folders[@]}" -ts "$1" 2> >(grep -v 'Ignoring definition of undeclared qualified class' >&2)
+        "${folders[@]}" -ts "$1"
 }
 
 case "${1:-}" in
 update)
-    for ts in resources/translations/*.ts; do collect "$ts"; done
+    for ts in "${ts_files[@]}"; do collect "$ts"; done
     ;;
 check)
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     status=0
-    for ts in resources/translations/*.ts; do
+    for ts in "${ts_files[@]}"; do
         copy="$scratch/$(basename "$ts")"
         cp "$ts" "$copy"
         collect "$copy"

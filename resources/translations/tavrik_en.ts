@@ -1,4 +1,730 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>tavrik::AboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>游戏键盘驱动 V1.0</source>
+        <translation>Gaming keyboard driver V1.0</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::AssignmentDialog</name>
+    <message>
+        <source>Mask</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>单键</source>
+        <translation>Single key</translation>
+    </message>
+    <message>
+        <source>宏</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>多媒体</source>
+        <translation>Multimedia</translation>
+    </message>
+    <message>
+        <source>功能键</source>
+        <translation>Function key</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>恢复按键默认功能</source>
+        <translation>Restore the key&apos;s default</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Osk</source>
+        <translation>On-screen keyboard</translation>
+    </message>
+    <message>
+        <source>打开屏幕键盘</source>
+        <translation>On-screen keyboard</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>录制...</source>
+        <translation>Record...</translation>
+    </message>
+    <message>
+        <source>上移到顶</source>
+        <translation>Move to top</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>下移到底</source>
+        <translation>Move to bottom</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>没有找到屏幕键盘程序 onboard，请先安装 onboard 软件包。</source>
+        <translation>The on-screen keyboard program onboard was not found. Please install the onboard package first.</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key settings</translation>
+    </message>
+    <message>
+        <source>宏编辑</source>
+        <translation>Macro editor</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::DesktopController</name>
+    <message>
+        <source>游戏键盘</source>
+        <translation>Gaming keyboard</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::DownloadReport</name>
+    <message>
+        <source>开始设定</source>
+        <translation>start of configuration</translation>
+    </message>
+    <message>
+        <source>结束设定</source>
+        <translation>end of configuration</translation>
+    </message>
+    <message>
+        <source>读取键盘设定</source>
+        <translation>read the keyboard&apos;s settings</translation>
+    </message>
+    <message>
+        <source>写入键盘设定</source>
+        <translation>write the keyboard&apos;s settings</translation>
+    </message>
+    <message>
+        <source>读取灯光设定 (字节 %1..%2)</source>
+        <translation>read the lighting (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>写入灯光设定 (字节 %1..%2)</source>
+        <translation>write the lighting (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>读取硬件情景模式 %1 的按键映射 (字节 %2..%3)</source>
+        <translation>read the key map of hardware profile %1 (bytes %2..%3)</translation>
+    </message>
+    <message>
+        <source>写入硬件情景模式 %1 的按键映射 (字节 %2..%3)</source>
+        <translation>write the key map of hardware profile %1 (bytes %2..%3)</translation>
+    </message>
+    <message>
+        <source>读取宏存储区 (字节 %1..%2)</source>
+        <translation>read the macro memory (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>写入宏存储区 (字节 %1..%2)</source>
+        <translation>write the macro memory (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>读取默认按键布局 (字节 %1..%2)</source>
+        <translation>read the default key layout (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>读取按键颜色 (字节 %1..%2)</source>
+        <translation>read the key colours (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>写入按键颜色 (字节 %1..%2)</source>
+        <translation>write the key colours (bytes %1..%2)</translation>
+    </message>
+    <message>
+        <source>命令 %1</source>
+        <translation>command %1</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>未检测到设备</source>
+        <translation>no keyboard found</translation>
+    </message>
+    <message>
+        <source>无法发送到设备</source>
+        <translation>could not send to the keyboard</translation>
+    </message>
+    <message>
+        <source>键盘无应答</source>
+        <translation>the keyboard did not answer</translation>
+    </message>
+    <message>
+        <source>键盘拒绝 (状态 0xFF)</source>
+        <translation>refused by the keyboard (status 0xFF)</translation>
+    </message>
+    <message>
+        <source>键盘拒绝 (状态 0xFE)</source>
+        <translation>refused by the keyboard (status 0xFE)</translation>
+    </message>
+    <message>
+        <source>参数超出范围</source>
+        <translation>value out of range</translation>
+    </message>
+    <message>
+        <source>写入后读回的数据不同</source>
+        <translation>read back different from what was written</translation>
+    </message>
+    <message>
+        <source>键盘正被其他程序使用</source>
+        <translation>the keyboard is in use by another program</translation>
+    </message>
+    <message>
+        <source>未知结果</source>
+        <translation>unknown result</translation>
+    </message>
+    <message>
+        <source>没有任何设定写入键盘，键盘上的设定保持原样。</source>
+        <translation>Nothing was written; the keyboard keeps its settings.</translation>
+    </message>
+    <message>
+        <source>所有数据都已送到键盘，但键盘保存的部分字节与写入的不同。请再按“应用”重新写入。</source>
+        <translation>Everything was sent, but the keyboard stored some bytes differently. Press “Apply” to write them again.</translation>
+    </message>
+    <message>
+        <source>键盘可能只收到了其中一部分（已发送 %1 帧），现在的设定不完整，在写入完成之前键盘不会播放任何宏。您的设定已保存，请检查键盘的连接后再按“应用”写入全部设定。</source>
+        <translation>The keyboard may have received only part of it (%1 frames sent): its settings are incomplete, and it plays no macros until a write is finished. Your settings are saved; check the keyboard&apos;s connection, then press “Apply” to write them all.</translation>
+    </message>
+    <message>
+        <source>键盘可能只收到了其中一部分（已发送 %1 帧），现在的设定不完整。您的设定已保存，请检查键盘的连接后再按“应用”写入全部设定。</source>
+        <translation>The keyboard may have received only part of it (%1 frames sent): its settings are incomplete. Your settings are saved; check the keyboard&apos;s connection, then press “Apply” to write them all.</translation>
+    </message>
+    <message>
+        <source>写入键盘失败，以下部分没有完成: </source>
+        <translation>Writing to the keyboard failed; these parts were not done: </translation>
+    </message>
+    <message>
+        <source>写入键盘失败。</source>
+        <translation>Writing to the keyboard failed.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::KeyboardEditor</name>
+    <message>
+        <source>上次写入键盘没有完成，键盘上的设定可能不完整。是否现在把保存的设定重新写入键盘？</source>
+        <translation>The last write to the keyboard did not finish, so its settings may be incomplete. Write the saved settings to the keyboard again now?</translation>
+    </message>
+    <message>
+        <source>另一个程序修改了键盘上的设定。是否保留您尚未应用的更改？
+选择“是”，这些更改会保留在键盘现在的设定之上；选择“否”，将放弃这些更改。</source>
+        <translation>Another program changed the keyboard&apos;s settings. Keep the changes you have not applied yet?
+Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose “No” to drop them.</translation>
+    </message>
+    <message>
+        <source>另一个程序修改了键盘上的设定，您尚未应用的更改无法与之合并（宏的总数超过 100 个）。没有写入任何设定；请删除一些宏后再应用，或切换配置以放弃这些更改。</source>
+        <translation>Another program changed the keyboard&apos;s settings, and your changes not yet applied cannot be merged with them (more than 100 macros in all). Nothing was written. Delete some macros and apply again, or switch profiles to drop these changes.</translation>
+    </message>
+    <message>
+        <source>键盘正被其他程序使用，没有写入任何设定。请稍后再试。</source>
+        <translation>The keyboard is in use by another program; nothing was written. Please try again later.</translation>
+    </message>
+    <message>
+        <source>键盘正被其他程序使用（%1），没有写入任何设定。请稍后再试。</source>
+        <translation>The keyboard is in use by another program (%1); nothing was written. Please try again later.</translation>
+    </message>
+    <message>
+        <source>写入键盘失败，未检测到设备，灯光设定没有写入。</source>
+        <translation>Writing to the keyboard failed: no keyboard found, so the lighting was not written.</translation>
+    </message>
+    <message>
+        <source>写入键盘失败，灯光设定没有写入。</source>
+        <translation>Writing to the keyboard failed, so the lighting was not written.</translation>
+    </message>
+    <message>
+        <source>无法保存文件: %1</source>
+        <translation>Cannot save the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::LightingPanel</name>
+    <message>
+        <source>触发</source>
+        <translation>Triggered</translation>
+    </message>
+    <message>
+        <source>连续</source>
+        <translation>Continuous</translation>
+    </message>
+    <message>
+        <source>单键触发</source>
+        <translation>Key triggered</translation>
+    </message>
+    <message>
+        <source>宫格触发</source>
+        <translation>Grid triggered</translation>
+    </message>
+    <message>
+        <source>按下常亮</source>
+        <translation>Lit while pressed</translation>
+    </message>
+    <message>
+        <source>按下闪速</source>
+        <translation>Flash when pressed</translation>
+    </message>
+    <message>
+        <source>全键呼吸</source>
+        <translation>Breathing</translation>
+    </message>
+    <message>
+        <source>交替呼吸</source>
+        <translation>Alternating breathing</translation>
+    </message>
+    <message>
+        <source>灯光</source>
+        <translation>Lighting</translation>
+    </message>
+    <message>
+        <source>灯光效果</source>
+        <translation>Lighting effect</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>向左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>向右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>点亮按键</source>
+        <translation>Light keys</translation>
+    </message>
+    <message>
+        <source>熄灭按键</source>
+        <translation>Darken keys</translation>
+    </message>
+    <message>
+        <source>全亮</source>
+        <translation>All lit</translation>
+    </message>
+    <message>
+        <source>全灭</source>
+        <translation>All dark</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::MacroActionList</name>
+    <message>
+        <source>宏动作</source>
+        <translation>Macro actions</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::MacroTab</name>
+    <message>
+        <source>宏</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>循环次数</source>
+        <translation>Loop count</translation>
+    </message>
+    <message>
+        <source>记录按键延迟</source>
+        <translation>Record delays</translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>录制...</source>
+        <translation>Record...</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::MainWindow</name>
+    <message>
+        <source>VOLTRI</source>
+        <translation>VOLTRI</translation>
+    </message>
+    <message>
+        <source>&lt;默认情景模式&gt;</source>
+        <translation>&lt;Default profile&gt;</translation>
+    </message>
+    <message>
+        <source>宏编辑...</source>
+        <translation>Macro editor...</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Button Menu</source>
+        <translation>Button Menu</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Caps</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message>
+        <source>AB</source>
+        <translation>G-key bank</translation>
+    </message>
+    <message>
+        <source>Flip0</source>
+        <translation>Flip lamp</translation>
+    </message>
+    <message>
+        <source>Flip1</source>
+        <translation>Flip left</translation>
+    </message>
+    <message>
+        <source>Flip2</source>
+        <translation>Flip right</translation>
+    </message>
+    <message>
+        <source>DRIVER VERSION V0.2</source>
+        <translation>DRIVER VERSION V0.2</translation>
+    </message>
+    <message>
+        <source>Profile1</source>
+        <translation>Profile 1</translation>
+    </message>
+    <message>
+        <source>Profile2</source>
+        <translation>Profile 2</translation>
+    </message>
+    <message>
+        <source>Profile3</source>
+        <translation>Profile 3</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>report1</source>
+        <translation>Report rate 1000 Hz</translation>
+    </message>
+    <message>
+        <source>report2</source>
+        <translation>Report rate 500 Hz</translation>
+    </message>
+    <message>
+        <source>report3</source>
+        <translation>Report rate 250 Hz</translation>
+    </message>
+    <message>
+        <source>report4</source>
+        <translation>Report rate 125 Hz</translation>
+    </message>
+    <message>
+        <source>Fn</source>
+        <translation>Fn</translation>
+    </message>
+    <message>
+        <source>G1</source>
+        <translation>G1</translation>
+    </message>
+    <message>
+        <source>G2</source>
+        <translation>G2</translation>
+    </message>
+    <message>
+        <source>G3</source>
+        <translation>G3</translation>
+    </message>
+    <message>
+        <source>G4</source>
+        <translation>G4</translation>
+    </message>
+    <message>
+        <source>G5</source>
+        <translation>G5</translation>
+    </message>
+    <message>
+        <source>G6</source>
+        <translation>G6</translation>
+    </message>
+    <message>
+        <source>G7</source>
+        <translation>G7</translation>
+    </message>
+    <message>
+        <source>G8</source>
+        <translation>G8</translation>
+    </message>
+    <message>
+        <source>G9</source>
+        <translation>G9</translation>
+    </message>
+    <message>
+        <source>游戏键盘设定</source>
+        <translation>Gaming keyboard settings</translation>
+    </message>
+    <message>
+        <source>是否要恢复默认设置？</source>
+        <translation>Restore the default settings?</translation>
+    </message>
+    <message>
+        <source>没有可以打开网页的程序，无法打开：
+%1</source>
+        <translation>No program to open web pages was found, so this cannot be opened:
+%1</translation>
+    </message>
+    <message>
+        <source>未检测到设备，无法显示按键设置! </source>
+        <translation>No keyboard found, so the key settings cannot be shown.</translation>
+    </message>
+    <message>
+        <source>键盘已连接，但当前用户无权打开它，无法显示按键设置。
+
+软件包安装的规则 %1 允许在本机座席上的用户打开键盘。请安装软件包（或把该规则复制到那里），运行下面的命令，再重新插入键盘：
+
+%2</source>
+        <translation>A keyboard is connected, but this user may not open it, so the key settings cannot be shown.
+
+The rule %1, installed by the package, lets the user at this seat open the keyboard. Install the package (or copy the rule there), run the commands below, then plug the keyboard in again:
+
+%2</translation>
+    </message>
+    <message>
+        <source>当前情景模式: &lt;默认情景模式&gt;</source>
+        <translation>Current profile: &lt;Default profile&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::MainWindowActions</name>
+    <message>
+        <source>打开(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>停止正在播放的宏(&amp;S)</source>
+        <translation>&amp;Stop the playing macro</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>退出(&amp;x)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>待应用的更改...</source>
+        <translation>Changes waiting for Apply...</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>备份</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PendingChangesDialog</name>
+    <message>
+        <source>待应用的更改</source>
+        <translation>Changes waiting for Apply</translation>
+    </message>
+    <message>
+        <source>全部还原</source>
+        <translation>Revert all</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>键盘上的设定与这里的设定相同。</source>
+        <translation>The keyboard already holds these settings.</translation>
+    </message>
+    <message>
+        <source>应用时将写入键盘的更改:</source>
+        <translation>Apply will write these changes to the keyboard:</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::ProfileManagerDialog</name>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>情景模式管理</source>
+        <translation>Profile manager</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::ProfileManagerList</name>
+    <message>
+        <source>激活</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>路径</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>情景模式列表</source>
+        <translation>Profiles</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::TrayIcon</name>
+    <message>
+        <source>键盘已连接</source>
+        <translation>Keyboard connected</translation>
+    </message>
+    <message>
+        <source>键盘正在播放宏</source>
+        <translation>The keyboard is playing a macro</translation>
+    </message>
+    <message>
+        <source>键盘已连接，但当前用户无权打开它</source>
+        <translation>A keyboard is connected, but this user may not open it</translation>
+    </message>
+    <message>
+        <source>未检测到键盘</source>
+        <translation>No keyboard found</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
 </TS>
