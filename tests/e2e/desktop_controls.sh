@@ -86,7 +86,8 @@ tray_icon_picture() {
     import -window "$tray_icon_window" -depth 8 rgba:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
-readonly main_window_title="游戏键盘设定"
+main_window_title=$(in_language "游戏键盘设定" "Gaming keyboard settings")
+readonly main_window_title
 
 # The visible main windows of the desktop program (frameless: no window manager frame either).
 visible_main_windows() {

@@ -12,6 +12,9 @@
 # Everything runs in a private environment (HOME, XDG folders, runtime folder, display) that is
 # removed at the end together with every process the test started.
 #
+# TAVRIK_E2E_LANGUAGE=en runs the program in English (the locale of messages en_US.UTF-8) and
+# finds its windows and skin by their English titles and folder; Chinese otherwise.
+#
 # --screenshots DIR keeps a picture of each stage there (docs/screenshots/ for the documents).
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb, trayer or xdotool not installed).
 set -uo pipefail
@@ -20,7 +23,9 @@ source "$(dirname "$0")/e2e_session.sh"
 
 parse_arguments "TAVRIK TAVRIK_EMU TAVRIKCTL [--screenshots DIR]" 3 "$@"
 tavrik=${programs[0]} emu=${programs[1]} ctl=${programs[2]}
-skin="$(dirname "$tavrik")/Skins/Main.ini"
+# The skin of the language the program runs in: the English one lies in the folder "en".
+skin_folder="$(dirname "$tavrik")/$(in_language "" en/)Skins"
+skin="$skin_folder/Main.ini"
 
 # The tools the test cannot do without: without them it cannot run at all, so it is skipped.
 require_tools Xvfb trayer xdotool
@@ -95,7 +100,7 @@ wait_for 30 'settings byte 10 to become 00 (it is ${last_active_profile:-?})' ac
 # The remap of profile 0 is still there: nothing has reset it yet.
 key_a_types 0005 || fail "before Default, A types \"$last_typed_flat\", not B (usage 0005)"
 
-step "4c. Default asks \"是否要恢复默认设置？\"; Yes"
+step "4c. Default asks \"$(in_language "是否要恢复默认设置？" "Restore the default settings?")\"; Yes"
 click_control FUNC_DEFAULT
 wait_for 30 "the question after Default" message_box_shown
 note "question window $message_box: \"$(xdotool getwindowname "$message_box")\""
@@ -110,8 +115,9 @@ shoot_window after-default-apply "$main_window"
 
 # --- 5. the key assignment dialog ---------------------------------------------------------------
 
-readonly assignment_title="按键设置"
-composite_skin="$(dirname "$tavrik")/Skins/Composite.ini"
+assignment_title=$(in_language "按键设置" "Key settings")
+readonly assignment_title
+composite_skin="$skin_folder/Composite.ini"
 
 assignment_shown() {
     assignment=$(xdotool search --onlyvisible --name "^${assignment_title}\$" 2>/dev/null | head -n 1)
@@ -168,7 +174,8 @@ main_window_keys() {
     xdotool key --clearmodifiers "$@" || fail "xdotool key $* failed"
 }
 
-readonly pending_title="待应用的更改"
+pending_title=$(in_language "待应用的更改" "Changes waiting for Apply")
+readonly pending_title
 pending_shown() {
     pending=$(xdotool search --onlyvisible --name "^${pending_title}\$" 2>/dev/null | head -n 1)
     [ -n "$pending" ]

@@ -102,6 +102,12 @@ need_tools() {
     done
 }
 
+# in_language CHINESE ENGLISH: the one of the two that belongs to the language the test runs the
+# desktop program in (TAVRIK_E2E_LANGUAGE: zh, the default, or en).
+in_language() {
+    if [ "${TAVRIK_E2E_LANGUAGE:-zh}" = en ]; then echo "$2"; else echo "$1"; fi
+}
+
 # make_private_session NAME: a private temporary folder with HOME, the XDG folders and a runtime
 # folder of mode 0700, exported for every program the test starts.
 make_private_session() {
@@ -116,7 +122,11 @@ make_private_session() {
     export XDG_STATE_HOME="$work/state"
     export XDG_RUNTIME_DIR="$work/run"
     export TMPDIR="$work/tmp"
-    export LC_ALL=C.UTF-8
+    # The desktop program speaks the language of the locale of messages: Chinese, or English when
+    # the test runs in English (TAVRIK_E2E_LANGUAGE=en). Every other rule stays C.UTF-8's.
+    export LANG=C.UTF-8
+    export LC_MESSAGES=$(in_language zh_CN.UTF-8 en_US.UTF-8)
+    unset LC_ALL LANGUAGE
     unset DBUS_SESSION_BUS_ADDRESS TAVRIK_DEVICE WAYLAND_DISPLAY DISPLAY XAUTHORITY
     unset SESSION_MANAGER DESKTOP_SESSION XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME
 }
