@@ -136,7 +136,7 @@ std::vector<ImageButton*> PlaceButtons(SkinnedDialog& dialog,
 }
 
 StateImages Images(const AppPaths& paths, const skin::StatePictures& pictures) {
-    const LoadedStateImages loaded = LoadStateImages(paths.appFolder, pictures);
+    const LoadedStateImages loaded = LoadStateImages(paths.languageFolder, pictures);
     if (!loaded.missing.empty()) {
         std::fprintf(stderr, "tavrik-skin-preview: cannot load %s\n",
                      std::string(loaded.missing).c_str());
