@@ -3,6 +3,7 @@
 #include "gui/about_dialog.h"
 #include "gui/app_icons.h"
 #include "gui/assignment_dialog.h"
+#include "gui/backup_file_dialogs.h"
 #include "gui/lighting_panel.h"
 #include "gui/message_boxes.h"
 #include "gui/pending_changes_dialog.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QUrl>
@@ -23,11 +23,6 @@
 namespace tavrik {
 namespace {
 
-// "还原" and "备份" take a profile file, or the whole configuration as text (a ".txt" file).
-const QString kProfileFileFilter = QStringLiteral("(*.tvk) (*.tvk)");
-const QString kProfileTextFilter = QStringLiteral("(*.txt) (*.txt)");
-const QString kBackupFilters =
-    kProfileFileFilter + QStringLiteral(";;") + kProfileTextFilter + QStringLiteral(";;(*.*) (*)");
 // Timer of the window that re-reads the lighting after the keyboard changed it.
 constexpr int kLightingRereadDelayMs = 0;
 // How often Open looks again while a keyboard is being read.
@@ -263,23 +258,15 @@ void MainWindow::ShowButtonMenu() {
 }
 
 void MainWindow::ImportProfileFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), kBackupFilters);
-    if (!path.isEmpty())
+    ChooseBackupToRestore(*this, m_preferences, [this](const QString& path) {
         m_editor.PostImport(path.toStdU16String());
+    });
 }
 
 void MainWindow::ExportProfileFile() {
-    QFileDialog dialog(this, QString(), QString(), kBackupFilters);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("tvk"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == kProfileTextFilter ? QStringLiteral("txt")
-                                                             : QStringLiteral("tvk"));
+    ChooseBackupToWrite(*this, m_preferences, [this](const QString& path) {
+        m_editor.PostExport(path.toStdU16String(), BackupFormOf(path));
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    m_editor.PostExport(path.toStdU16String(), BackupFormOf(path));
 }
 
 void MainWindow::Open() {

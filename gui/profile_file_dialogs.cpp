@@ -1,24 +1,18 @@
 #include "gui/profile_file_dialogs.h"
 
+#include "gui/file_dialogs.h"
 #include "profile/native_path.h"
-
-#include <QFileDialog>
 
 namespace tavrik {
 namespace {
 
 QFileDialog& ProfileFileDialog(QWidget& parent, const QString& title, FileChosen chosen) {
     // Names that are not valid UTF-8 are not listed, and could not be returned (see the header).
-    auto* dialog = new QFileDialog(&parent, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setNameFilters({QStringLiteral("(*.tvk)"), QStringLiteral("(*.*)")});
-    dialog->setDefaultSuffix(QStringLiteral("tvk"));
-    QObject::connect(dialog, &QFileDialog::fileSelected, &parent,
-                     [chosen = std::move(chosen)](const QString& file) {
-                         if (!file.isEmpty())
-                             chosen(FromQtPath(file));
-                     });
-    return *dialog;
+    QFileDialog& dialog = NewFileDialog(
+        parent, title, ProfileFileFilters(),
+        [chosen = std::move(chosen)](const QString& file) { chosen(FromQtPath(file)); });
+    dialog.setDefaultSuffix(QStringLiteral("tvk"));
+    return dialog;
 }
 
 } // namespace

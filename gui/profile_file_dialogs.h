@@ -1,6 +1,7 @@
 #pragma once
-// The profile manager's file dialogs, as the platform draws them: files of type "(*.tvk)" or
-// "(*.*)", the suffix "tvk" added to a name typed without one. They open window-modal over the
+// The profile manager's file dialogs, the desktop's own (gui/file_dialogs.h): files of type
+// "(*.tvk)" or "(*.*)", the suffix "tvk" added to a name typed without one. Both open in the
+// profile storage folder, where the manager's profiles belong. They open window-modal over the
 // manager and report the chosen file through `chosen`; cancelling reports nothing.
 //
 // A profile file whose name is not valid UTF-8 cannot be chosen here, nor in the main window's

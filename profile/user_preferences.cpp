@@ -11,6 +11,7 @@ namespace tavrik {
 namespace {
 
 constexpr char kGroup[] = "PROFILES";
+constexpr char kLastFolder[] = "LastFolder";
 
 QString Key(const QString& name) {
     return QStringLiteral("%1/%2").arg(QLatin1String(kGroup), name);
@@ -78,6 +79,16 @@ void UserPreferences::WriteProfileList(const std::vector<std::filesystem::path>&
         for (size_t i = 0; i < rows.size(); ++i)
             store.setValue(Key(ProfileListValueName(static_cast<int>(i) + 1)), ToQtPath(rows[i]));
         store.setValue(Key(ProfileListValueName(0)), QString::number(rows.size()));
+    });
+}
+
+std::filesystem::path UserPreferences::LastFolder() const {
+    return FromQtPath(StoredValue(QLatin1String(kLastFolder)));
+}
+
+void UserPreferences::SetLastFolder(const std::filesystem::path& folder) const {
+    Write([&folder](QSettings& store) {
+        store.setValue(Key(QLatin1String(kLastFolder)), ToQtPath(folder));
     });
 }
 

@@ -39,6 +39,11 @@ public:
     // row's folder, name and ".tvk". Values of rows beyond the count are left in place.
     void WriteProfileList(const std::vector<std::filesystem::path>& rows) const;
 
+    // "LastFolder": the folder of the file last chosen in "还原" or "备份", so that the next of
+    // those dialogs opens there; empty before the first choice.
+    std::filesystem::path LastFolder() const;
+    void SetLastFolder(const std::filesystem::path& folder) const;
+
     // A value of group "PROFILES" as stored, empty when missing (for inspection and tests).
     QString StoredValue(const QString& name) const;
 

@@ -4,6 +4,7 @@
 // what Apply stores from the per-user settings, never from the dialog.
 
 #include "app/app_paths.h"
+#include "gui/file_dialogs.h"
 #include "gui/keyboard_editor.h"
 #include "gui/profile_manager_dialog.h"
 #include "gui/profile_manager_list.h"
@@ -405,7 +406,7 @@ void ProfileManagerTest::addWritesADefaultProfileThroughTheFileDialog() {
     QFileDialog& dialog = FileDialog();
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("tvk"));
-    QCOMPARE(dialog.nameFilters(), (QStringList{"(*.tvk)", "(*.*)"}));
+    QCOMPARE(dialog.nameFilters(), ProfileFileFilters());
     QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(dialog.selectedFiles(), QStringList{ToQtPath(Storage().folder / "新情景模式.tvk")});
     ChooseInFileDialog(QStringLiteral("game")); // typed without its suffix
