@@ -89,8 +89,7 @@ std::optional<int> AnswerWithoutWindow(const CommandLineCheck& check) {
 }
 
 // The window's language: --lang, else "Language" in the preferences' group, else the desktop's.
-void InstallWindowLanguage(QApplication& application, std::optional<UiLanguage> flag,
-                           const AppPaths& paths) {
+UiLanguage ChooseWindowLanguage(std::optional<UiLanguage> flag) {
     const UserPreferences preferences(QCoreApplication::applicationName());
     const std::string setting = preferences.StoredValue(QStringLiteral("Language")).toStdString();
     const UiLanguageChoice choice = ChooseUiLanguage(
@@ -100,8 +99,7 @@ void InstallWindowLanguage(QApplication& application, std::optional<UiLanguage> 
                      "tavrik: the setting Language=%s is neither zh nor en; the desktop's "
                      "language is used\n",
                      choice.ignoredSetting.c_str());
-    InstallTranslations(application, choice.language,
-                        QString::fromStdString(paths.translationFolder.string()));
+    return choice.language;
 }
 
 // The keyboard chosen with --device or TAVRIK_DEVICE (a real keyboard by default).
@@ -182,10 +180,13 @@ int RunDesktopProgram(int argc, char* argv[]) {
 
     const std::filesystem::path executable =
         CurrentExecutable().value_or(QCoreApplication::applicationFilePath().toStdString());
-    const AppPaths paths = AppPathsFromExecutable(executable);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsRoot));
-    QCoreApplication::setApplicationName(QString::fromStdString(paths.exeFileName));
-    InstallWindowLanguage(application, check.language, paths);
+    QCoreApplication::setApplicationName(QString::fromStdString(executable.filename().string()));
+    const UiLanguage language = ChooseWindowLanguage(check.language);
+    // The skin and the help page are those of the window's language.
+    const AppPaths paths = AppPathsFromExecutable(executable, language);
+    InstallTranslations(application, language,
+                        QString::fromStdString(paths.translationFolder.string()));
     EnsureDocumentsFolders();
 
     ProcessState state;

@@ -1,11 +1,13 @@
 #include "cli/lighting_report.h"
 
 #include "app/app_paths.h"
+#include "app/ui_language.h"
 #include "keys/text.h"
 #include "names/effect_names.h"
 #include "skin/ini_file.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <system_error>
 
@@ -65,9 +67,12 @@ SkinValueLookup MainSkinLookup() {
     const std::optional<std::filesystem::path> executable = CurrentExecutable();
     if (!executable)
         return {};
-    const AppPaths beside = AppPathsFromExecutable(*executable);
-    const AppPaths installed =
-        AppPathsFromExecutable(beside.appFolder / ".." / TAVRIK_APP_DIR / beside.exeFileName);
+    // The effects are named in the desktop's language, as the desktop program names them.
+    const UiLanguage language =
+        DesktopLanguage([](const char* name) -> const char* { return std::getenv(name); });
+    const AppPaths beside = AppPathsFromExecutable(*executable, language);
+    const AppPaths installed = AppPathsFromExecutable(
+        beside.appFolder / ".." / TAVRIK_APP_DIR / beside.exeFileName, language);
     std::error_code error;
     for (const AppPaths& paths : {beside, installed}) {
         if (std::filesystem::is_regular_file(paths.mainSkinFile, error)) {

@@ -10,9 +10,10 @@
 
 namespace tavrik::cli {
 
-// Looks effect names up in "Skins/Main.ini" beside this program, or in the desktop program's
-// installed folder; nothing when neither exists, and then effects are shown by number only
-// (the skin's rule of naming a missing key "1" would name every effect "1").
+// Looks effect names up in the main skin of the desktop's language ("en/Skins/Main.ini" for
+// English, "Skins/Main.ini" otherwise or without it) beside this program, or in the desktop
+// program's installed folder; nothing when neither exists, and then effects are shown by number
+// only (the skin's rule of naming a missing key "1" would name every effect "1").
 SkinValueLookup MainSkinLookup();
 
 JsonValue EffectsJson(const EffectList& effects, const SkinValueLookup& names);

@@ -169,9 +169,9 @@ void AssignmentDialog::LoadPictures() {
     for (const CompositePictures set :
          {CompositePictures::Key, CompositePictures::Macro, CompositePictures::Macro2,
           CompositePictures::Media, CompositePictures::Function}) {
-        const LoadedStateImages loaded = LoadStateImages(m_skinPaths.appFolder, PicturesOf(set));
+        const LoadedStateImages loaded = LoadStateImages(m_skinPaths.skinRoot, PicturesOf(set));
         if (!loaded.missing.empty())
-            EndProcessForMissingPicture(m_skinPaths.appFolder / loaded.missing);
+            EndProcessForMissingPicture(m_skinPaths.skinRoot / loaded.missing);
         m_pictures[set] = loaded.images;
     }
 }

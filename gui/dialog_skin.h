@@ -1,8 +1,9 @@
 #pragma once
 // Where a skinned dialog finds its skin: its skin file, the folder of that file (where the
-// background and mask pictures it names start) and the program's folder (where the names of the
-// button pictures start). The main window also finds its dialogs' skins, the help and the
-// program's icons.
+// background and mask pictures it names start) and the skin's root, the folder where the names
+// of the button pictures ("Skins/main_normal.jpg") and the skin's link start: the program's
+// folder for the Chinese skin, "en" in it for the English one. The main window also finds its
+// dialogs' skins, the help and the program's icons.
 
 #include <filesystem>
 
@@ -11,7 +12,7 @@ namespace tavrik {
 struct DialogSkinPaths {
     std::filesystem::path skinFile;
     std::filesystem::path skinFolder;
-    std::filesystem::path appFolder;
+    std::filesystem::path skinRoot;
 };
 
 struct MainWindowFiles {
@@ -19,7 +20,7 @@ struct MainWindowFiles {
     std::filesystem::path profileSkinFile;
     std::filesystem::path compositeSkinFile;
     std::filesystem::path skinFolder;
-    std::filesystem::path appFolder;
+    std::filesystem::path skinRoot;
     std::filesystem::path helpFolder;
     std::filesystem::path iconFolder;
 };

@@ -71,7 +71,7 @@ MainWindow::~MainWindow() = default;
 template <typename Dialog>
 Dialog& MainWindow::MadeOnFirstUse(Dialog*& dialog, const std::filesystem::path& skinFile) {
     if (dialog == nullptr) {
-        dialog = new Dialog(m_editor, {skinFile, m_files.skinFolder, m_files.appFolder}, this);
+        dialog = new Dialog(m_editor, {skinFile, m_files.skinFolder, m_files.skinRoot}, this);
         connect(dialog, &Dialog::helpRequested, m_actions.help, &QAction::trigger);
     }
     return *dialog;
@@ -177,7 +177,7 @@ void MainWindow::ConnectEditor() {
 void MainWindow::SetUpOpening() {
     SkinnedDialog::SetUpOpening();
     LoadButtonPictures();
-    m_link = QString::fromStdString(SkinLinkAddress(Skin(), m_files.appFolder));
+    m_link = QString::fromStdString(SkinLinkAddress(Skin(), m_files.skinRoot));
     m_changeMark = QColor::fromRgb(SkinChangeMarkColour(Skin()));
     PlaceButtons();
     BindButtons();

@@ -46,7 +46,7 @@ void MainWindow::RequireButtonPictures() const {
     for (const std::string_view picture :
          {skin::kMainNormal, skin::kMainOver, skin::kMainDown, skin::kMainDisable, skin::kArrow,
           skin::kMainColor0, skin::kMainColor1}) {
-        const std::filesystem::path file = m_files.appFolder / picture;
+        const std::filesystem::path file = m_files.skinRoot / picture;
         if (!std::filesystem::is_regular_file(file))
             EndProcessForMissingPicture(file);
     }
@@ -54,9 +54,9 @@ void MainWindow::RequireButtonPictures() const {
 
 void MainWindow::LoadButtonPictures() {
     const auto load = [this](std::string_view picture) {
-        const SkinSurface* surface = SharedSkinSurface(m_files.appFolder, picture);
+        const SkinSurface* surface = SharedSkinSurface(m_files.skinRoot, picture);
         if (surface == nullptr) {
-            EndProcessForMissingPicture(m_files.appFolder / picture);
+            EndProcessForMissingPicture(m_files.skinRoot / picture);
         }
         return surface;
     };

@@ -92,9 +92,9 @@ void ProfileManagerDialog::SetUpOpening() {
 }
 
 void ProfileManagerDialog::PlaceControls() {
-    const LoadedStateImages loaded = LoadStateImages(m_skinPaths.appFolder, skin::kProfilePictures);
+    const LoadedStateImages loaded = LoadStateImages(m_skinPaths.skinRoot, skin::kProfilePictures);
     if (!loaded.missing.empty())
-        EndProcessForMissingPicture(m_skinPaths.appFolder / loaded.missing);
+        EndProcessForMissingPicture(m_skinPaths.skinRoot / loaded.missing);
     for (const ManagerButton& control : kManagerButtons) {
         ImageButton& button = *Button(control.id);
         button.setEnabled(true);

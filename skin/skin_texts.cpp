@@ -65,7 +65,7 @@ std::u16string SkinModeName(const IniFile& mainSkin, int mode) {
     return mainSkin.GetString(skin::kMode, key, u"1").value_or(u"1");
 }
 
-std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path& appFolder) {
+std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path& skinRoot) {
     const std::string address =
         Utf8From(mainSkin.GetString(skin::kScreen, skin::kLinkKey, kDefaultLink, kMaxLinkLength)
                      .value_or(std::u16string(kDefaultLink)));
@@ -74,12 +74,12 @@ std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path
         if (IsOpenableScheme(scheme)) {
             return address;
         }
-        return FileUrl((appFolder / Utf8From(kDefaultLink)).lexically_normal());
+        return FileUrl((skinRoot / Utf8From(kDefaultLink)).lexically_normal());
     }
     std::string relative = address;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     const std::filesystem::path path(relative);
-    return FileUrl((path.is_absolute() ? path : appFolder / path).lexically_normal());
+    return FileUrl((path.is_absolute() ? path : skinRoot / path).lexically_normal());
 }
 
 uint32_t SkinChangeMarkColour(const IniFile& mainSkin) {

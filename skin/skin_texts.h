@@ -13,9 +13,10 @@ namespace tavrik {
 std::u16string SkinModeName(const IniFile& mainSkin, int mode);
 
 // The address the main window's link button opens. "Link" in section "SCREEN" may be a full
-// address (with a scheme such as https: or file:) or a path relative to the program's folder;
-// without the key it is the help page beside the program. The result is a UTF-8 URL.
-std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path& appFolder);
+// address (with a scheme such as https: or file:) or a path relative to the skin's root (the
+// program's folder, or its language's folder in it); without the key it is the help page in the
+// skin's root. The result is a UTF-8 URL.
+std::string SkinLinkAddress(const IniFile& mainSkin, const std::filesystem::path& skinRoot);
 
 // The colour (0xRRGGBB) of the mark on a key whose function the next Apply changes: "ChangeMark"
 // in section "SCREEN" as six hex digits; the skin's violet accent without it.

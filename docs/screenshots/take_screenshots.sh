@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: the three skinned dialogs (through
-# tavrik-skin-preview), the tray icon's menu (the real program, docked in trayer) and the
+# tavrik-skin-preview, in Chinese and as en-* in English), the tray icon's menu (the real program, docked in trayer) and the
 # running program on an emulated keyboard as the end-to-end test drives it (main-window-running,
 # tray-docked, profile2-active, default-question, after-default-apply, assignment-dialog,
 # assignment-macro, pending-changes, lighting-effect-1, -2, -4, -5, -6, lighting-painted) and the
@@ -45,14 +45,26 @@ shoot_window() {
         -strip -define png:compression-level=9 "$out/$name.png"
 }
 
-for dialog in main profile composite macro; do
-    "$bin/tavrik-skin-preview" "$dialog" >"$work/preview.log" 2>&1 &
+# Shows a dialog in tavrik-skin-preview and shoots it: NAME PREVIEW_ARGUMENT...
+shoot_preview() {
+    local name=$1 preview
+    shift
+    "$bin/tavrik-skin-preview" "$@" >"$work/preview.log" 2>&1 &
     preview=$!
     sleep 3
-    shoot_window "$dialog"
+    shoot_window "$name"
     kill "$preview"
     wait "$preview" 2>/dev/null || true
+}
+
+for dialog in main profile composite macro; do
+    shoot_preview "$dialog" "$dialog"
 done
+# The same on the English skin.
+shoot_preview en-main-window --lang en main
+shoot_preview en-profile-manager --lang en profile
+shoot_preview en-assignment-dialog --lang en composite
+shoot_preview en-assignment-macro --lang en macro
 
 # The tray: a dark panel along the bottom with the program's icon, its menu open.
 start trayer --edge bottom --align right --widthtype percent --width 100 --height 32 \

@@ -348,6 +348,35 @@ TEST_F(CliEndToEnd, WithoutAKeyboardCommandsFailAsDeviceErrors) {
     EXPECT_FALSE(nowhere.err.isEmpty());
 }
 
+// tavrikctl names the effects as the desktop program's skin does in the desktop's language, and
+// takes those names back; its own words stay English.
+TEST_F(CliEndToEnd, EffectNamesFollowTheDesktopsLanguage) {
+    struct LanguageCase {
+        QString locale;
+        QString neon;   // effect 9, the factory's
+        QString steady; // effect 3
+    };
+    const LanguageCase cases[] = {
+        {"zh_CN.UTF-8", "霓虹渐变", "静态常亮"},
+        {"en_US.UTF-8", "Neon fade", "Steady light"},
+        {"de_DE.UTF-8", "Neon fade", "Steady light"}, // English for every language but Chinese
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.locale.toStdString());
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            m_environment.remove(variable);
+        m_environment.insert("LANG", c.locale);
+        Do({"lighting", "reset"});
+        const QJsonObject lighting = JsonObjectOf({"info"})["lighting"].toObject();
+        EXPECT_EQ(lighting["effectName"].toString(), c.neon);
+        EXPECT_EQ(lighting["effectEnglishName"].toString(), "neon");
+        const std::string text = Text(Do({"info"}));
+        EXPECT_NE(text.find("9 neon (" + c.neon.toStdString() + ")"), std::string::npos) << text;
+        Do({"lighting", "effect", c.steady});
+        EXPECT_EQ(Dump("lighting").front(), 3);
+    }
+}
+
 // Bash completion, as the build tree holds it beside bin/, completes with the names the tavrikctl
 // just built accepts, in any case, quoted for the shell; readline replaces only what follows the
 // colon of key:NAME.

@@ -162,6 +162,7 @@ TEST(AppPaths, EverythingBesideTheProgram) {
     const AppPaths paths = AppPathsFromExecutable("/usr/lib/tavrik/tavrik");
     EXPECT_EQ(paths.exeFileName, "tavrik");
     EXPECT_EQ(paths.appFolder, "/usr/lib/tavrik");
+    EXPECT_EQ(paths.languageFolder, "/usr/lib/tavrik");
     EXPECT_EQ(paths.helpFolder, "/usr/lib/tavrik/Help");
     EXPECT_EQ(paths.skinFolder, "/usr/lib/tavrik/Skins");
     EXPECT_EQ(paths.mainSkinFile, "/usr/lib/tavrik/Skins/Main.ini");
@@ -175,7 +176,7 @@ TEST(AppPaths, EverythingBesideTheProgram) {
     EXPECT_EQ(window.profileSkinFile, paths.profileSkinFile);
     EXPECT_EQ(window.compositeSkinFile, paths.compositeSkinFile);
     EXPECT_EQ(window.skinFolder, paths.skinFolder);
-    EXPECT_EQ(window.appFolder, "/usr/lib/tavrik");
+    EXPECT_EQ(window.skinRoot, "/usr/lib/tavrik");
     EXPECT_EQ(window.helpFolder, "/usr/lib/tavrik/Help");
     EXPECT_EQ(window.iconFolder, "/usr/lib/tavrik/icons");
 }

@@ -136,7 +136,7 @@ void ProfileManagerTest::init() {
     m_mainWindow = std::make_unique<QWidget>();
     m_mainWindow->show();
     m_dialog = new ProfileManagerDialog(
-        *m_editor, {m_paths.profileSkinFile, m_paths.skinFolder, m_paths.appFolder},
+        *m_editor, {m_paths.profileSkinFile, m_paths.skinFolder, m_paths.languageFolder},
         m_mainWindow.get());
     m_dialog->OpenManager();
     QVERIFY(m_dialog->isVisible());

@@ -12,6 +12,12 @@ namespace tavrik::painter {
 namespace {
 
 constexpr double kWindowRadius = 16;
+// The room a caption keeps from the rounded edges of its button.
+constexpr double kButtonPadding = 6;
+// How far a caption may reach past its box before it counts as cut off: rounding only.
+constexpr double kCutTolerance = 0.5;
+
+CutCaptions* g_cutCaptions = nullptr;
 
 QColor WithAlpha(QColor colour, int alpha) {
     colour.setAlpha(alpha);
@@ -37,11 +43,16 @@ void Glow(QPainter& p, const QRectF& rect, double radius, const QColor& colour, 
     p.restore();
 }
 
+// A caption on one line in its box; one wider than the box is cut off there, and recorded.
 void Text(QPainter& p, const QRectF& rect, const QString& text, const QFont& font,
           const QColor& colour, int flags = Qt::AlignCenter) {
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(rect, flags | Qt::TextSingleLine, text);
+    QRectF drawn;
+    p.drawText(rect, flags | Qt::TextSingleLine, text, &drawn);
+    if (g_cutCaptions != nullptr && drawn.width() > rect.width() + kCutTolerance) {
+        g_cutCaptions->Add(text);
+    }
 }
 
 // Text with a light halo, as a lit legend shines through its cap.
@@ -232,8 +243,8 @@ void IconAndText(QPainter& p, const QRectF& box, const QString& icon, const QStr
                    iconColour);
         x += iconSize + spacing;
     }
-    Text(p, QRectF(x, box.top(), box.right() - x, box.height()), text, font, textColour,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(x, box.top(), box.right() - kButtonPadding - x, box.height()), text, font,
+         textColour, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PaintPlainButton(QPainter& p, const Element& e, Look look, bool primary) {
@@ -403,9 +414,8 @@ void PaintTab(QPainter& p, const Element& e, Look look) {
 
 void PaintDialogTitle(QPainter& p, const Element& e, const PictureSpec& picture) {
     const QRectF rect = QRectF(e.rect);
-    const QJsonObject variants = e.extra.value(QLatin1String("variants")).toObject();
-    const QString text =
-        variants.contains(picture.variant) ? variants.value(picture.variant).toString() : e.text;
+    const auto variant = e.variants.find(picture.variant);
+    const QString& text = variant != e.variants.end() ? variant->second : e.text;
     p.setPen(Qt::NoPen);
     p.setBrush(theme::AccentGradient(rect));
     p.drawRoundedRect(QRectF(rect.left() + 4, rect.top() + 7, 4, rect.height() - 14), 2, 2);
@@ -424,7 +434,7 @@ void PaintRecord(QPainter& p, const Element& e, Look look) {
     }
     FillRounded(p, rect, 8, c.fill, c.border);
     const QFont font = theme::Font(13, QFont::Bold);
-    const QString text = stopping ? e.extra.value(QLatin1String("pressedText")).toString() : e.text;
+    const QString& text = stopping ? e.pressedText : e.text;
     const QFontMetricsF metrics(font);
     const double width = 12 + 8 + metrics.horizontalAdvance(text);
     const double x = rect.center().x() - width / 2;
@@ -569,6 +579,20 @@ const std::map<QString, ButtonPainter>& ButtonPainters() {
 }
 
 } // namespace
+
+CutCaptions::CutCaptions() {
+    g_cutCaptions = this;
+}
+
+CutCaptions::~CutCaptions() {
+    g_cutCaptions = nullptr;
+}
+
+void CutCaptions::Add(const QString& caption) {
+    if (!m_captions.contains(caption)) {
+        m_captions.append(caption);
+    }
+}
 
 void PaintDecor(QPainter& painter, const Element& element) {
     const auto found = DecorPainters().find(element.kind);

@@ -5,8 +5,25 @@
 #include "layout.h"
 
 #include <QPainter>
+#include <QStringList>
 
 namespace tavrik::painter {
+
+// While one lives, every caption painted wider than its box (and so cut off at its edge) is
+// recorded in it, each once.
+class CutCaptions {
+public:
+    CutCaptions();
+    ~CutCaptions();
+    CutCaptions(const CutCaptions&) = delete;
+    CutCaptions& operator=(const CutCaptions&) = delete;
+
+    void Add(const QString& caption);
+    const QStringList& Captions() const { return m_captions; }
+
+private:
+    QStringList m_captions;
+};
 
 void PaintDecor(QPainter& painter, const Element& element);
 void PaintButton(QPainter& painter, const Element& element, Look look, const PictureSpec& picture);

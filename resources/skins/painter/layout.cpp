@@ -10,6 +10,38 @@
 namespace tavrik::painter {
 namespace {
 
+// Reads the captions of one language and remembers those that have no text in it.
+class CaptionReader {
+public:
+    explicit CaptionReader(QString language)
+        : m_language(std::move(language)) {}
+
+    QString Read(const QJsonValue& value) {
+        if (!value.isObject()) {
+            return value.toString();
+        }
+        const QJsonObject texts = value.toObject();
+        if (!texts.contains(m_language)) {
+            m_missing.append(texts.value(QLatin1String("zh")).toString());
+        }
+        return texts.value(m_language).toString();
+    }
+
+    std::map<QString, QString> ReadAll(const QJsonObject& object) {
+        std::map<QString, QString> captions;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            captions.emplace(it.key(), Read(it.value()));
+        }
+        return captions;
+    }
+
+    const QStringList& Missing() const { return m_missing; }
+
+private:
+    QString m_language;
+    QStringList m_missing;
+};
+
 QRect RectOf(const QJsonValue& value) {
     const QJsonArray a = value.toArray();
     return {a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt()};
@@ -28,12 +60,14 @@ PictureState StateOf(const QString& name) {
     return PictureState::Normal;
 }
 
-Element ElementOf(const QJsonObject& object) {
+Element ElementOf(const QJsonObject& object, CaptionReader& captions) {
     Element element;
     element.kind = object.value(QLatin1String("kind")).toString();
     element.key = object.value(QLatin1String("key")).toString();
     element.rect = RectOf(object.value(QLatin1String("rect")));
-    element.text = object.value(QLatin1String("text")).toString();
+    element.text = captions.Read(object.value(QLatin1String("text")));
+    element.pressedText = captions.Read(object.value(QLatin1String("pressedText")));
+    element.variants = captions.ReadAll(object.value(QLatin1String("variants")).toObject());
     element.sub = object.value(QLatin1String("sub")).toString();
     element.icon = object.value(QLatin1String("icon")).toString();
     element.role = object.value(QLatin1String("role")).toString();
@@ -42,10 +76,10 @@ Element ElementOf(const QJsonObject& object) {
     return element;
 }
 
-std::vector<Element> ElementsOf(const QJsonValue& value) {
+std::vector<Element> ElementsOf(const QJsonValue& value, CaptionReader& captions) {
     std::vector<Element> elements;
     for (const QJsonValue& item : value.toArray()) {
-        elements.push_back(ElementOf(item.toObject()));
+        elements.push_back(ElementOf(item.toObject(), captions));
     }
     return elements;
 }
@@ -131,18 +165,7 @@ std::vector<std::pair<QString, QString>> PairsOf(const QJsonObject& object,
     return pairs;
 }
 
-} // namespace
-
-QString DialogLayout::MaskFile() const {
-    for (const auto& [name, value] : screen) {
-        if (name == QLatin1String("Mask")) {
-            return value;
-        }
-    }
-    return {};
-}
-
-std::optional<DialogLayout> ReadLayout(const QString& file, QString& error) {
+std::optional<QJsonObject> ReadJsonObject(const QString& file, QString& error) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot read %1").arg(file);
@@ -154,7 +177,33 @@ std::optional<DialogLayout> ReadLayout(const QString& file, QString& error) {
         error = QStringLiteral("%1: %2").arg(file, parseError.errorString());
         return std::nullopt;
     }
-    const QJsonObject root = document.object();
+    return document.object();
+}
+
+std::vector<std::pair<QString, QString>> ModesOf(const QJsonObject& modes,
+                                                 CaptionReader& captions) {
+    std::vector<std::pair<QString, QString>> names;
+    for (int mode = 1; modes.contains(QString::number(mode)); ++mode) {
+        names.emplace_back(QString::number(mode),
+                           captions.Read(modes.value(QString::number(mode))));
+    }
+    return names;
+}
+
+std::vector<PictureSpec> PicturesOf(const QJsonValue& value) {
+    std::vector<PictureSpec> pictures;
+    for (const QJsonValue& item : value.toArray()) {
+        const QJsonObject picture = item.toObject();
+        pictures.push_back({picture.value(QLatin1String("file")).toString(),
+                            StateOf(picture.value(QLatin1String("state")).toString()),
+                            picture.value(QLatin1String("page")).toString(),
+                            picture.value(QLatin1String("variant")).toString()});
+    }
+    return pictures;
+}
+
+std::optional<DialogLayout> LayoutOf(const QJsonObject& root, CaptionReader& captions,
+                                     QString& error) {
     DialogLayout layout;
     layout.comment = root.value(QLatin1String("comment")).toString();
     layout.iniFile = root.value(QLatin1String("ini")).toString();
@@ -163,21 +212,11 @@ std::optional<DialogLayout> ReadLayout(const QString& file, QString& error) {
     layout.screen = PairsOf(root.value(QLatin1String("screen")).toObject(),
                             {QStringLiteral("Main"), QStringLiteral("Mask"), QStringLiteral("Link"),
                              QStringLiteral("ChangeMark")});
-    const QJsonObject modes = root.value(QLatin1String("modes")).toObject();
-    for (int mode = 1; modes.contains(QString::number(mode)); ++mode) {
-        layout.modes.emplace_back(QString::number(mode),
-                                  modes.value(QString::number(mode)).toString());
-    }
-    for (const QJsonValue& value : root.value(QLatin1String("pictures")).toArray()) {
-        const QJsonObject picture = value.toObject();
-        layout.pictures.push_back({picture.value(QLatin1String("file")).toString(),
-                                   StateOf(picture.value(QLatin1String("state")).toString()),
-                                   picture.value(QLatin1String("page")).toString(),
-                                   picture.value(QLatin1String("variant")).toString()});
-    }
-    layout.decor = ElementsOf(root.value(QLatin1String("decor")));
-    layout.buttons = ElementsOf(root.value(QLatin1String("buttons")));
-    layout.positions = ElementsOf(root.value(QLatin1String("positions")));
+    layout.modes = ModesOf(root.value(QLatin1String("modes")).toObject(), captions);
+    layout.pictures = PicturesOf(root.value(QLatin1String("pictures")));
+    layout.decor = ElementsOf(root.value(QLatin1String("decor")), captions);
+    layout.buttons = ElementsOf(root.value(QLatin1String("buttons")), captions);
+    layout.positions = ElementsOf(root.value(QLatin1String("positions")), captions);
     layout.arrows = root.value(QLatin1String("arrows")).toObject();
     layout.panel = root.value(QLatin1String("panel")).toObject();
     if (root.contains(QLatin1String("gkeys"))) {
@@ -188,7 +227,38 @@ std::optional<DialogLayout> ReadLayout(const QString& file, QString& error) {
         return std::nullopt;
     }
     if (layout.size.isEmpty() || layout.iniFile.isEmpty() || layout.pictures.empty()) {
-        error = QStringLiteral("%1: size, ini and pictures are required").arg(file);
+        error = QStringLiteral("size, ini and pictures are required");
+        return std::nullopt;
+    }
+    return layout;
+}
+
+} // namespace
+
+QString DialogLayout::MaskFile() const {
+    for (const auto& [name, value] : screen) {
+        if (name == QLatin1String("Mask")) {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::optional<DialogLayout> ReadLayout(const QString& file, const QString& language,
+                                       QString& error) {
+    const std::optional<QJsonObject> root = ReadJsonObject(file, error);
+    if (!root) {
+        return std::nullopt;
+    }
+    CaptionReader captions(language);
+    std::optional<DialogLayout> layout = LayoutOf(*root, captions, error);
+    if (!layout) {
+        error = QStringLiteral("%1: %2").arg(file, error);
+        return std::nullopt;
+    }
+    if (!captions.Missing().isEmpty()) {
+        error = QStringLiteral("%1: no \"%2\" text for the captions \"%3\"")
+                    .arg(file, language, captions.Missing().join(QStringLiteral("\", \"")));
         return std::nullopt;
     }
     return layout;

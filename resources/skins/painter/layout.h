@@ -1,13 +1,16 @@
 #pragma once
 // A dialog's layout description as the painter reads it from its JSON file: the state pictures
 // to draw, the decoration, the image buttons with their skin keys, and the places of the
-// controls that the program draws itself.
+// controls that the program draws itself. A caption is either one text for every language
+// ("1000Hz") or one text per language ({"zh": "确定", "en": "OK"}); the layout is read in one
+// language.
 
 #include <QJsonObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,6 +34,8 @@ struct Element {
     QString key; // skin key; empty for decoration
     QRect rect;
     QString text;
+    QString pressedText;                 // the caption of a button held down
+    std::map<QString, QString> variants; // the caption in pictures of a variant
     QString sub;
     QString icon;
     QString role;
@@ -54,9 +59,11 @@ struct DialogLayout {
     QString MaskFile() const;
 };
 
-// Reads a layout; keyboard rows become key buttons whose skin keys come from the key table.
-// Nothing (with the reason in `error`) when the file is not a valid layout.
-std::optional<DialogLayout> ReadLayout(const QString& file, QString& error);
+// Reads a layout with its captions in `language` ("zh", "en"); keyboard rows become key buttons
+// whose skin keys come from the key table. Nothing (with the reason in `error`) when the file is
+// not a valid layout or a caption has no text in the language.
+std::optional<DialogLayout> ReadLayout(const QString& file, const QString& language,
+                                       QString& error);
 
 // The look a button of `role` shows in a picture of `state`.
 Look LookFor(const QString& role, PictureState state);

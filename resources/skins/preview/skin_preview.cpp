@@ -1,10 +1,12 @@
 // tavrik-skin-preview: shows a skinned dialog with all its pictures in place, for people who
 // draw skins and for the screenshots. The main window is the program's own; the lighting panel
 // and the lists, which their dialogs fill at run time, get sample contents here.
-//   tavrik-skin-preview main|profile|composite|macro
-// Reads the skin beside the program (bin/Skins).
+//   tavrik-skin-preview [--lang zh|en] main|profile|composite|macro
+// Reads the skin of the language beside the program (bin/Skins, bin/en/Skins; Chinese by default).
 
 #include "app/app_paths.h"
+#include "app/translations.h"
+#include "app/ui_language.h"
 #include "gui/keyboard_editor.h"
 #include "gui/main_window.h"
 #include "profile/settings_file.h"
@@ -78,39 +80,48 @@ QTreeWidget* List(QWidget* parent, const QStringList& columns,
     return list;
 }
 
+// The skin to show and the language of the sample texts that the dialogs fill in at run time.
+struct Preview {
+    AppPaths paths;
+    UiLanguage language = UiLanguage::Chinese;
+
+    QString Text(const char* chinese, const char* english) const {
+        return QString::fromUtf8(language == UiLanguage::English ? english : chinese);
+    }
+};
+
 // The lighting panel as it looks with effect 1 chosen in edit mode.
-void AddLightingPanel(MainWindow& window, const AppPaths& paths) {
+void AddLightingPanel(MainWindow& window, const Preview& preview) {
     const IniFile& skin = window.Skin();
-    const PanelPictures pictures(paths.skinFolder);
-    Caption(&window, QStringLiteral("灯光"), skin, u"CONTROL_DENGSTATIC");
+    const PanelPictures pictures(preview.paths.skinFolder);
     Picture(&window, pictures.Picture("dengdown.bmp"), skin, u"CONTROL_DENGSELECT");
     auto* effects = new QComboBox(&window);
     for (int mode = 1; mode <= 10; ++mode) {
         effects->addItem(QString::fromStdU16String(SkinModeName(skin, mode)));
     }
     PlaceControl(*effects, skin, skin::kButtonInfo, u"CONTROL_XGCOMBOX");
-    Caption(&window, QStringLiteral("亮度"), skin, u"CONTROL_LightStatic");
+    Caption(&window, preview.Text("亮度", "Brightness"), skin, u"CONTROL_LightStatic");
     Picture(&window, pictures.SliderPosition(20), skin, u"CONTROL_LightSlider");
-    Caption(&window, QStringLiteral("速度"), skin, u"CONTROL_FYSDSTATIC");
+    Caption(&window, preview.Text("速度", "Speed"), skin, u"CONTROL_FYSDSTATIC");
     Picture(&window, pictures.SliderPosition(12), skin, u"CONTROL_FYSDSLIDER");
-    Caption(&window, QStringLiteral("方向"), skin, u"CONTROL_BLFXSTATIC");
+    Caption(&window, preview.Text("方向", "Direction"), skin, u"CONTROL_BLFXSTATIC");
     Picture(&window, pictures.Picture("leftdown.bmp"), skin, u"CONTROL_BLFXLSTATIC");
     Picture(&window, pictures.Picture("rightup.bmp"), skin, u"CONTROL_BLFXRSTATIC");
     Picture(&window, pictures.BusyFrame(2), skin, u"CONTROL_JDTSTATIC");
 }
 
-int ShowMain(const AppPaths& paths) {
+int ShowMain(const Preview& preview) {
     // The demo keyboard, with its files in a temporary folder.
     const SessionDocuments documents(true);
     std::string error;
     KeyboardEditor editor(OpenBridge({DeviceChoice::Kind::Demo, {}}, &error),
                           StoragePathsIn(documents.Folder()), {},
                           {[](const QString&) {}, [](const QString&) { return false; }});
-    MainWindow window(WindowFilesOf(paths), editor,
+    MainWindow window(WindowFilesOf(preview.paths), editor,
                       SettingsFile(SettingsFilePath(documents.Folder())));
     window.PrepareOpening();
     editor.Start();
-    AddLightingPanel(window, paths);
+    AddLightingPanel(window, preview);
     window.Button(control::kReportRates[0])->SetLit(true);
     // Shown once the demo keyboard has been read, as Open requires.
     QTimer waitForKeyboard;
@@ -136,7 +147,7 @@ std::vector<ImageButton*> PlaceButtons(SkinnedDialog& dialog,
 }
 
 StateImages Images(const AppPaths& paths, const skin::StatePictures& pictures) {
-    const LoadedStateImages loaded = LoadStateImages(paths.appFolder, pictures);
+    const LoadedStateImages loaded = LoadStateImages(paths.languageFolder, pictures);
     if (!loaded.missing.empty()) {
         std::fprintf(stderr, "tavrik-skin-preview: cannot load %s\n",
                      std::string(loaded.missing).c_str());
@@ -145,7 +156,8 @@ StateImages Images(const AppPaths& paths, const skin::StatePictures& pictures) {
     return loaded.images;
 }
 
-int ShowProfile(const AppPaths& paths) {
+int ShowProfile(const Preview& preview) {
+    const AppPaths& paths = preview.paths;
     SkinnedDialog dialog(paths.profileSkinFile, paths.skinFolder);
     dialog.PrepareOpening();
     const StateImages images = Images(paths, skin::kProfilePictures);
@@ -155,11 +167,12 @@ int ShowProfile(const AppPaths& paths) {
                  images);
     const QString folder = QStringLiteral("~/Documents/VOLTRI VX60 Driver");
     QTreeWidget* list =
-        List(&dialog, {QStringLiteral("名称"), QStringLiteral("路径")},
+        List(&dialog, {preview.Text("名称", "Name"), preview.Text("路径", "Path")},
              {{QStringLiteral("$Profile0"), folder},
               {QStringLiteral("$Profile1"), folder},
               {QStringLiteral("$Profile2"), folder},
-              {QStringLiteral("FPS 竞技"), QStringLiteral("~/Documents/键盘配置")}});
+              {preview.Text("FPS 竞技", "FPS games"),
+               preview.Text("~/Documents/键盘配置", "~/Documents/Keyboard settings")}});
     list->header()->resizeSection(0, 150);
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     for (int row = 1; row < 4; ++row) {
@@ -171,7 +184,8 @@ int ShowProfile(const AppPaths& paths) {
     return QApplication::exec();
 }
 
-int ShowComposite(const AppPaths& paths, bool macroPage) {
+int ShowComposite(const Preview& preview, bool macroPage) {
+    const AppPaths& paths = preview.paths;
     SkinnedDialog dialog(paths.compositeSkinFile, paths.skinFolder);
     dialog.PrepareOpening();
     const StateImages keySet = Images(paths, skin::kKeyPictures);
@@ -205,26 +219,29 @@ int ShowComposite(const AppPaths& paths, bool macroPage) {
                  page);
     auto* macros = new QComboBox(&dialog);
     macros->setEditable(true);
-    macros->addItems({QStringLiteral("连招 1"), QStringLiteral("宏2")});
+    macros->addItems({preview.Text("连招 1", "Combo 1"), preview.Text("宏2", "Macro 2")});
     PlaceControl(*macros, skin, skin::kButtonInfo, u"FUNC_MACRO_LIST");
-    Caption(&dialog, QStringLiteral("循环次数"), skin, u"FUNC_MACRO_CYCLES_PROMPT");
+    Caption(&dialog, preview.Text("循环次数", "Repeats"), skin, u"FUNC_MACRO_CYCLES_PROMPT");
     auto* cycles = new QLineEdit(QStringLiteral("1"), &dialog);
     PlaceControl(*cycles, skin, skin::kButtonInfo, u"FUNC_MACRO_CYCLES");
-    QTreeWidget* actions = List(
-        &dialog, {QStringLiteral("按键"), QStringLiteral("动作"), QStringLiteral("延时(毫秒)")},
-        {{QStringLiteral("Ctrl"), QStringLiteral("↓"), QStringLiteral("35")},
-         {QStringLiteral("C"), QStringLiteral("↓"), QStringLiteral("60")},
-         {QStringLiteral("C"), QStringLiteral("↑"), QStringLiteral("20")},
-         {QStringLiteral("Ctrl"), QStringLiteral("↑"), QStringLiteral("120")},
-         {QStringLiteral("Enter"), QStringLiteral("↓"), QStringLiteral("45")},
-         {QStringLiteral("Enter"), QStringLiteral("↑"), QStringLiteral("10")}});
+    QTreeWidget* actions =
+        List(&dialog,
+             {preview.Text("按键", "Key"), preview.Text("动作", "Action"),
+              preview.Text("延时(毫秒)", "Delay (ms)")},
+             {{QStringLiteral("Ctrl"), QStringLiteral("↓"), QStringLiteral("35")},
+              {QStringLiteral("C"), QStringLiteral("↓"), QStringLiteral("60")},
+              {QStringLiteral("C"), QStringLiteral("↑"), QStringLiteral("20")},
+              {QStringLiteral("Ctrl"), QStringLiteral("↑"), QStringLiteral("120")},
+              {QStringLiteral("Enter"), QStringLiteral("↓"), QStringLiteral("45")},
+              {QStringLiteral("Enter"), QStringLiteral("↑"), QStringLiteral("10")}});
     actions->header()->resizeSection(0, 100);
     actions->header()->resizeSection(1, 70);
     PlaceControl(*actions, skin, skin::kButtonInfo, u"FUNC_MACRO_LIST2");
     auto* delays = new QCheckBox(&dialog);
     delays->setChecked(true);
     PlaceControl(*delays, skin, skin::kButtonInfo, u"FUNC_MACRO_RECORD_DELAY");
-    Caption(&dialog, QStringLiteral("记录按键延迟"), skin, u"FUNC_MACRO_RECORD_DELAY2");
+    Caption(&dialog, preview.Text("记录按键延迟", "Record delays"), skin,
+            u"FUNC_MACRO_RECORD_DELAY2");
     dialog.show();
     return QApplication::exec();
 }
@@ -235,14 +252,29 @@ int ShowComposite(const AppPaths& paths, bool macroPage) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setStyleSheet(QString::fromLatin1(tavrik::kStyle));
-    const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("main");
-    const tavrik::AppPaths paths = tavrik::AppPathsFromExecutable(
-        tavrik::CurrentExecutable().value_or(std::filesystem::path(argv[0])));
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    tavrik::UiLanguage language = tavrik::UiLanguage::Chinese;
+    if (arguments.size() >= 2 && arguments[0] == QLatin1String(tavrik::kLanguageFlag)) {
+        const auto chosen = tavrik::ParseUiLanguage(arguments[1].toStdString());
+        if (!chosen) {
+            std::fprintf(stderr, "tavrik-skin-preview: --lang takes zh or en\n");
+            return 2;
+        }
+        language = *chosen;
+        arguments = arguments.mid(2);
+    }
+    const QString which = arguments.value(0, QStringLiteral("main"));
+    const tavrik::Preview preview{
+        tavrik::AppPathsFromExecutable(
+            tavrik::CurrentExecutable().value_or(std::filesystem::path(argv[0])), language),
+        language};
+    tavrik::InstallTranslations(application, language,
+                                QString::fromStdString(preview.paths.translationFolder.string()));
     if (which == QLatin1String("profile")) {
-        return tavrik::ShowProfile(paths);
+        return tavrik::ShowProfile(preview);
     }
     if (which == QLatin1String("composite") || which == QLatin1String("macro")) {
-        return tavrik::ShowComposite(paths, which == QLatin1String("macro"));
+        return tavrik::ShowComposite(preview, which == QLatin1String("macro"));
     }
-    return tavrik::ShowMain(paths);
+    return tavrik::ShowMain(preview);
 }
