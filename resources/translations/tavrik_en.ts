@@ -286,7 +286,7 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
     <name>tavrik::LightingPanel</name>
     <message>
         <source>触发</source>
-        <translation>Triggered</translation>
+        <translation>Trigger</translation>
     </message>
     <message>
         <source>连续</source>
@@ -294,31 +294,31 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
     </message>
     <message>
         <source>单键触发</source>
-        <translation>Key triggered</translation>
+        <translation>One key</translation>
     </message>
     <message>
         <source>宫格触发</source>
-        <translation>Grid triggered</translation>
+        <translation>Area</translation>
     </message>
     <message>
         <source>按下常亮</source>
-        <translation>Lit while pressed</translation>
+        <translation>Stay lit</translation>
     </message>
     <message>
         <source>按下闪速</source>
-        <translation>Flash when pressed</translation>
+        <translation>Flash</translation>
     </message>
     <message>
         <source>全键呼吸</source>
-        <translation>Breathing</translation>
+        <translation>All keys</translation>
     </message>
     <message>
         <source>交替呼吸</source>
-        <translation>Alternating breathing</translation>
+        <translation>Alternate</translation>
     </message>
     <message>
         <source>灯光</source>
-        <translation>Lighting</translation>
+        <translation>Light</translation>
     </message>
     <message>
         <source>灯光效果</source>
@@ -326,7 +326,7 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
     </message>
     <message>
         <source>亮度</source>
-        <translation>Brightness</translation>
+        <translation>Level</translation>
     </message>
     <message>
         <source>速度</source>
@@ -334,7 +334,7 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
     </message>
     <message>
         <source>方向</source>
-        <translation>Direction</translation>
+        <translation>Flow</translation>
     </message>
     <message>
         <source>向左</source>

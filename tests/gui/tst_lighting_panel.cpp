@@ -1,6 +1,7 @@
 // The lighting and report-rate panel in the main window on the real drawn skin, against the
 // emulated keyboard in this process. What the keyboard holds is read from its memory.
 
+#include "app/translations.h"
 #include "gui/assignment_dialog.h"
 #include "gui/lighting_controls.h"
 #include "gui/lighting_panel.h"
@@ -14,8 +15,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <condition_variable>
@@ -86,6 +90,8 @@ private slots:
     void cleanup();
     void eachEffectShowsItsControls_data();
     void eachEffectShowsItsControls();
+    void everyCaptionFitsItsPlace_data();
+    void everyCaptionFitsItsPlace();
     void theModeOffShowsOnlyTheSwitch();
     void speedSliderWritesTheReverseAndReadsBack();
     void reportRateIsStoredAndNeverSent();
@@ -237,6 +243,40 @@ void LightingPanelTest::eachEffectShowsItsControls() {
     const SkinRect speed = ReadSkinRect(
         skin, u"BUTTONINFO", effect == 5 ? u"CONTROL_FYSDSLIDER2" : u"CONTROL_FYSDSLIDER");
     QCOMPARE(Panel().SpeedSlider().geometry(), QRect(speed.x, speed.y, speed.width, speed.height));
+}
+
+// The panel's captions are drawn by the program in the skin's places, in the window's language:
+// none may be cut off, whichever effect shows it.
+void LightingPanelTest::everyCaptionFitsItsPlace_data() {
+    QTest::addColumn<UiLanguage>("language");
+    QTest::newRow("zh") << UiLanguage::Chinese;
+    QTest::newRow("en") << UiLanguage::English;
+}
+
+void LightingPanelTest::everyCaptionFitsItsPlace() {
+    QFETCH(UiLanguage, language);
+    m_rig.reset();
+    InstallTranslations(*QCoreApplication::instance(), language,
+                        QStringLiteral(TAVRIK_BIN_DIR "/translations"));
+    const auto removeTranslators = qScopeGuard([] {
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+            QCoreApplication::removeTranslator(translator);
+    });
+    init();
+    QVERIFY(m_rig->Settings().SetLightingEditMode(true));
+    for (int effect = 1; effect <= 10; ++effect) {
+        SetKeyboardEffect(static_cast<uint8_t>(effect));
+        Reread();
+        for (const QLabel* caption : m_rig->Window().findChildren<QLabel*>()) {
+            if (caption->isHidden() || caption->text().isEmpty())
+                continue;
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width(),
+                     qPrintable(QStringLiteral("effect %1: \"%2\" in %3 px")
+                                    .arg(effect)
+                                    .arg(caption->text())
+                                    .arg(caption->width())));
+        }
+    }
 }
 
 void LightingPanelTest::theModeOffShowsOnlyTheSwitch() {
