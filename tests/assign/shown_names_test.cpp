@@ -35,8 +35,9 @@ TEST(ShownNames, EveryChineseNameIsTranslatedAndOnlyThose) {
     const test::PrefixTranslation english({"keys", "assign"});
     for (int index = 0; index < kKeyTableSize; ++index) {
         const std::u16string_view name = KeyTableRow(static_cast<KeyIndex>(index)).name;
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_EQ(ShownKeyName(ScanFromKeyIndex(static_cast<KeyIndex>(index))), Expected(name));
+        }
     }
     EXPECT_EQ(ShownKeyName(0x05A), u"EN:未知按键: 05a");
     for (uint32_t slot = 0; slot <= kFunctionKeyTable.size(); ++slot)
