@@ -2,6 +2,7 @@
 
 #include "assign/assign_texts.h"
 #include "assign/key_function_tables.h"
+#include "assign/shown_names.h"
 
 #include <algorithm>
 #include <string_view>
@@ -15,29 +16,22 @@ std::u16string_view MacroNameById(uint32_t id, std::span<const MacroRecord> macr
     return macro == macros.end() ? std::u16string_view{} : StoredMacroName(*macro);
 }
 
-std::u16string Bracketed(std::u16string_view opening, std::u16string_view content) {
-    std::u16string text(opening);
-    text += content;
-    text += assign_text::kClose;
-    return text;
-}
-
 // What follows "按键，设定为: " for each type; nothing for the types without a detail.
 std::u16string AssignmentDetail(const KeyFunctionEntry& entry,
                                 std::span<const MacroRecord> macros) {
     switch (entry.type) {
     case KeyFunctionType::SingleKey:
-        return Bracketed(assign_text::kSingleKey,
-                         KeyNameFromScan(static_cast<ScanCode>(entry.value)));
+        return Translated(assign_text::kSingleKey,
+                          {ShownKeyName(static_cast<ScanCode>(entry.value))});
     case KeyFunctionType::PlayMacro:
-        return Bracketed(assign_text::kMacro, MacroNameById(entry.value, macros));
+        return Translated(assign_text::kMacro, {MacroNameById(entry.value, macros)});
     case KeyFunctionType::Multimedia:
         return entry.value < kMultimediaTable.size()
-                   ? Bracketed(assign_text::kMultimedia,
-                               KeyNameFromScan(kMultimediaTable[entry.value].scan))
+                   ? Translated(assign_text::kMultimedia,
+                                {ShownKeyName(kMultimediaTable[entry.value].scan)})
                    : std::u16string{};
     case KeyFunctionType::FunctionKey:
-        return Bracketed(assign_text::kFunctionKey, FunctionKeyName(entry.value));
+        return Translated(assign_text::kFunctionKey, {ShownFunctionKeyName(entry.value)});
     default:
         return {};
     }
@@ -49,12 +43,11 @@ bool IsAssigned(KeyFunctionType type) {
 
 KeyDescription Describe(std::u16string name, const KeyFunctionEntry& entry,
                         std::span<const MacroRecord> macros) {
-    KeyDescription description{.text = std::move(name), .assigned = IsAssigned(entry.type)};
-    if (description.assigned) {
-        description.text += assign_text::kAssignedAs;
-        description.text += AssignmentDetail(entry, macros);
-    }
-    return description;
+    if (!IsAssigned(entry.type))
+        return KeyDescription{.text = std::move(name)};
+    return KeyDescription{
+        .text = Translated(assign_text::kAssignedAs, {name, AssignmentDetail(entry, macros)}),
+        .assigned = true};
 }
 
 std::u16string MacroKeyName(size_t gIndex) {
@@ -77,24 +70,24 @@ void ForEachButton(bool bankB, Visit&& visit) {
     }
     for (int buttonId = kFirstKeyButton; buttonId <= kLastKeyButton; ++buttonId) {
         if (const ScanCode scan = ScanFromButton(buttonId); scan != 0) {
-            visit(buttonId, size_t{KeyIndexFromScan(scan)}, KeyNameFromScan(scan));
+            visit(buttonId, size_t{KeyIndexFromScan(scan)}, ShownKeyName(scan));
         }
     }
 }
 
 // The short word of a type without a detail; the key itself for Default and damaged types.
-std::u16string_view TypeWord(KeyFunctionType type, std::u16string_view keyName) {
+std::u16string TypeWord(KeyFunctionType type, std::u16string_view keyName) {
     switch (type) {
     case KeyFunctionType::Disabled:
-        return assign_text::kDisabled;
+        return Translated(assign_text::kDisabled);
     case KeyFunctionType::LaunchProgram:
-        return assign_text::kLaunchProgram;
+        return Translated(assign_text::kLaunchProgram);
     case KeyFunctionType::StopMacro:
-        return assign_text::kStopMacro;
+        return Translated(assign_text::kStopMacro);
     case KeyFunctionType::TextBlock:
-        return assign_text::kTextBlock;
+        return Translated(assign_text::kTextBlock);
     default:
-        return keyName;
+        return std::u16string(keyName);
     }
 }
 
@@ -106,20 +99,20 @@ std::u16string SlotKeyName(size_t slot) {
     if (slot >= kFirstMacroKeySlot)
         return {};
     const ScanCode scan = ScanFromKeyIndex(static_cast<KeyIndex>(slot));
-    return scan != 0 ? KeyNameFromScan(scan) : std::u16string{};
+    return scan != 0 ? ShownKeyName(scan) : std::u16string{};
 }
 
 std::u16string FunctionSummary(std::u16string_view keyName, const KeyFunctionEntry& entry,
                                std::span<const MacroRecord> macros) {
     if (entry.type == KeyFunctionType::SingleKey)
-        return KeyNameFromScan(static_cast<ScanCode>(entry.value));
+        return ShownKeyName(static_cast<ScanCode>(entry.value));
     std::u16string detail = AssignmentDetail(entry, macros);
-    return detail.empty() ? std::u16string(TypeWord(entry.type, keyName)) : detail;
+    return detail.empty() ? TypeWord(entry.type, keyName) : detail;
 }
 
 KeyDescription DescribeKey(ScanCode scan, const KeyFunctionEntry& entry,
                            std::span<const MacroRecord> macros) {
-    return Describe(KeyNameFromScan(scan), entry, macros);
+    return Describe(ShownKeyName(scan), entry, macros);
 }
 
 KeyDescription DescribeMacroKey(size_t gIndex, const KeyFunctionEntry& entry,

@@ -20,16 +20,16 @@ struct KeyDescription {
     bool operator==(const KeyDescription&) const = default;
 };
 
-// The key's name, then for an assigned key "按键，设定为: " and what it does. Macros are named
-// from the macro array by id (an empty name when none has it).
+// The key's name, then for an assigned key "按键，设定为: " and what it does, in the window's
+// language. Macros are named from the macro array by id (an empty name when none has it).
 KeyDescription DescribeKey(ScanCode scan, const KeyFunctionEntry& entry,
                            std::span<const MacroRecord> macros);
 // The same for the macro key G1..G9 (gIndex 0..8) of the bank shown.
 KeyDescription DescribeMacroKey(size_t gIndex, const KeyFunctionEntry& entry,
                                 std::span<const MacroRecord> macros);
 
-// The name of the key at a slot of a layer: the key's own name, or G1..G9 for the macro keys of
-// either bank; empty for a slot no key has.
+// The name of the key at a slot of a layer as the window shows it (ShownKeyName), or G1..G9 for
+// the macro keys of either bank; empty for a slot no key has.
 std::u16string SlotKeyName(size_t slot);
 
 // What a key does, in short, as a change is named ("Q → W"): the key sent for a single key, the

@@ -43,6 +43,8 @@ std::optional<size_t> MultimediaRowFromUsage(uint16_t consumerUsage);
 
 // The slot is the value of a FunctionKey entry and the arg of a key map function entry. Slots
 // 0..10 are offered by the assignment dialog; the others only come from the keyboard.
+// The names are also what profile texts and tavrikctl read and write; the window shows them
+// through ShownFunctionKeyName (shown_names.h).
 inline constexpr size_t kAssignableFunctionKeys = 11;
 inline constexpr std::array<std::u16string_view, 29> kFunctionKeyTable{
     u"打开", u"新建", u"撤销", u"保存", u"复制", u"剪切", u"粘贴", u"查找", u"全选", u"缩小",

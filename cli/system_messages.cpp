@@ -5,6 +5,7 @@
 #include "macro/macro_texts.h"
 #include "profile/profile_messages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavrik::cli {
@@ -12,7 +13,7 @@ namespace tavrik::cli {
 namespace {
 
 struct KnownMessage {
-    std::u16string_view text; // the whole text, or the fixed part a path follows
+    UiText text; // the whole text, or the fixed part before the path it is shown with
     std::string_view english;
 };
 
@@ -46,13 +47,21 @@ std::string OneLine(std::u16string_view text) {
     return line;
 }
 
+// What a message begins with: all of it, or what comes before its path.
+std::u16string FixedPart(UiText message) {
+    std::u16string fixed = Translated(message);
+    fixed.resize(std::min(fixed.find(u"%1"), fixed.size()));
+    return fixed;
+}
+
 } // namespace
 
 std::string ExplainSystemMessage(std::u16string_view text) {
     for (const KnownMessage& known : kKnownMessages) {
-        if (!text.starts_with(known.text))
+        const std::u16string fixed = FixedPart(known.text);
+        if (!text.starts_with(fixed))
             continue;
-        const std::u16string_view rest = text.substr(known.text.size());
+        const std::u16string_view rest = text.substr(fixed.size());
         std::string explained(known.english);
         if (!rest.empty())
             explained += " " + OneLine(rest);

@@ -27,7 +27,7 @@ AttachReadResults ReadAttachedKeyboard(DeviceCommands& commands, KeyboardFacts& 
     if (results.defaultLayout == DeviceResult::Done)
         facts.SetDefaultLayout(layout);
     else if (showMessage)
-        showMessage(kDefaultLayoutReadFailed);
+        showMessage(Translated(kDefaultLayoutReadFailed));
 
     results.settings = ReadMacroCapacity(commands, facts);
     return results;

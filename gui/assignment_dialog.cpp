@@ -1,6 +1,7 @@
 #include "gui/assignment_dialog.h"
 
 #include "assign/key_function_tables.h"
+#include "assign/shown_names.h"
 #include "gui/dialog_placement.h"
 #include "gui/key_event_tap.h"
 #include "gui/macro_tab.h"
@@ -129,7 +130,7 @@ void AssignmentDialog::CreateFields() {
         m_multimedia->addItem(QString::fromStdU16String(KeyNameFromScan(function.scan)));
     m_functionKeys = DropDownList(*this, tr("功能键"));
     for (size_t slot = 0; slot < kAssignableFunctionKeys; ++slot)
-        m_functionKeys->addItem(QStringView(kFunctionKeyTable[slot]).toString());
+        m_functionKeys->addItem(QString::fromStdU16String(ShownFunctionKeyName(slot)));
     connect(m_multimedia, &QComboBox::activated, this, [this](int row) {
         m_state->ChooseMultimediaRow(static_cast<uint32_t>(row));
         ShowChoice();

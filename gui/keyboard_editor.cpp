@@ -364,7 +364,7 @@ void KeyboardEditor::RestoreDefaultsJob(bool resetLighting) {
         if (!ResetLayerFunctions(view, profile.Record().layers, ActiveLayer(), BankB()))
             return std::u16string();
         EnableApply(true); // the Apply that follows writes it
-        return std::u16string(history_text::kRestoreDefaults);
+        return Translated(history_text::kRestoreDefaults);
     });
     if (resetLighting) {
         m_stack->WithLighting([](LightingModel& lighting) { lighting.ResetLighting(); });

@@ -28,7 +28,7 @@ void KeyboardEditor::PostRevertAll() {
                 return std::u16string();
             change->Redo(profile);
             reachesBeyondLayer = change->ReachesBeyondLayer(ActiveLayer().value_or(0));
-            return std::u16string(history_text::kRevertAll);
+            return Translated(history_text::kRevertAll);
         });
         if (reachesBeyondLayer)
             MarkAllProfilesChanged();

@@ -49,9 +49,10 @@ QList<QTableWidgetItem*> RowItems(const MacroAction& action, const QColor& grey)
 MacroActionList::MacroActionList(QWidget& dialog)
     : QObject(&dialog)
     , m_table(new QTableWidget(0, 3, &dialog)) {
-    m_table->setHorizontalHeaderLabels({QStringView(macro_text::kKeyColumn).toString(),
-                                        QStringView(macro_text::kDirectionColumn).toString(),
-                                        QStringView(macro_text::kDelayColumn).toString()});
+    m_table->setHorizontalHeaderLabels(
+        {QString::fromStdU16String(Translated(macro_text::kKeyColumn)),
+         QString::fromStdU16String(Translated(macro_text::kDirectionColumn)),
+         QString::fromStdU16String(Translated(macro_text::kDelayColumn))});
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

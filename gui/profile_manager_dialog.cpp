@@ -155,8 +155,7 @@ void ProfileManagerDialog::AddProfile() {
                          [this](const std::filesystem::path& file) {
                              if (!m_model.AddNewProfile(file))
                                  m_editor.ShowMessage(
-                                     std::u16string(profile_text::kCannotWriteFile) +
-                                     PathText(file));
+                                     Translated(profile_text::kCannotWriteFile, {PathText(file)}));
                          });
 }
 

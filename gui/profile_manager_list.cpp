@@ -17,11 +17,11 @@ const QColor kWarningColour(0xf5, 0x9e, 0x0b);
 QString FileStateText(ProfileFileState state) {
     switch (state) {
     case ProfileFileState::Missing:
-        return QStringView(profile_text::kFileMissing).toString();
+        return QString::fromStdU16String(Translated(profile_text::kFileMissing));
     case ProfileFileState::Damaged:
-        return QStringView(profile_text::kFileDamaged).toString();
+        return QString::fromStdU16String(Translated(profile_text::kFileDamaged));
     case ProfileFileState::Unreadable:
-        return QStringView(profile_text::kFileUnreadable).toString();
+        return QString::fromStdU16String(Translated(profile_text::kFileUnreadable));
     default:
         return {};
     }

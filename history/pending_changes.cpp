@@ -55,7 +55,7 @@ void FindMacros(const ProfileContents& inStep, const LiveParts& live, PendingCha
     }
 }
 
-std::u16string_view MacroWord(PendingMacroKind kind) {
+UiText MacroText(PendingMacroKind kind) {
     switch (kind) {
     case PendingMacroKind::Added:
         return history_text::kMacroAdded;
@@ -65,10 +65,6 @@ std::u16string_view MacroWord(PendingMacroKind kind) {
         break;
     }
     return history_text::kMacroChanged;
-}
-
-std::u16string Change(const PendingKey& key) {
-    return key.from + std::u16string(history_text::kArrow) + key.to;
 }
 
 } // namespace
@@ -84,19 +80,19 @@ PendingChanges FindPendingChanges(const ProfileContents& inStep,
 }
 
 std::u16string PendingKeyText(const PendingKey& key) {
-    return std::u16string(history_text::kChanged) + Change(key);
+    return Translated(history_text::kChanged, {key.from, key.to});
 }
 
 std::u16string PendingKeyLine(const PendingKey& key, std::optional<size_t> activeLayer) {
-    std::u16string line;
-    if (key.layer != activeLayer)
-        line = std::u16string(history_text::kHardwareProfile) +
-               IntToDecimalText(static_cast<int>(key.layer) + 1) + u" · ";
-    return line + key.key + u": " + Change(key);
+    if (key.layer == activeLayer)
+        return Translated(history_text::kActiveProfileKey, {key.key, key.from, key.to});
+    return Translated(
+        history_text::kOtherProfileKey,
+        {IntToDecimalText(static_cast<int>(key.layer) + 1), key.key, key.from, key.to});
 }
 
 std::u16string PendingMacroLine(const PendingMacro& macro) {
-    return std::u16string(MacroWord(macro.kind)) + macro.name;
+    return Translated(MacroText(macro.kind), {macro.name});
 }
 
 } // namespace tavrik

@@ -7,13 +7,7 @@
 namespace tavrik {
 namespace {
 
-std::u16string Joined(std::u16string_view first, std::u16string_view second) {
-    std::u16string text(first);
-    text += second;
-    return text;
-}
-
-std::u16string_view WordOf(MacroEdit edit) {
+UiText TextOf(MacroEdit edit) {
     switch (edit) {
     case MacroEdit::Add:
         return history_text::kAddMacro;
@@ -32,14 +26,20 @@ std::u16string_view WordOf(MacroEdit edit) {
     case MacroEdit::ClearActions:
         return history_text::kClearActions;
     case MacroEdit::Record:
-        return history_text::kRecord;
+        break;
     }
-    return {};
+    return history_text::kRecord;
 }
 
-std::u16string MenuText(std::u16string_view word, std::u16string_view name) {
-    return name.empty() ? std::u16string(word)
-                        : Joined(Joined(word, history_text::kNameSeparator), name);
+// What a rename and a loop count name after the macro: the new name, the new count.
+std::u16string SecondPart(MacroEdit edit, const MacroRecord& after) {
+    if (edit == MacroEdit::Rename)
+        return std::u16string(StoredMacroName(after));
+    return edit == MacroEdit::LoopCount ? IntToDecimalText(after.loopCount) : std::u16string();
+}
+
+std::u16string MenuText(UiText word, UiText withStep, std::u16string_view name) {
+    return name.empty() ? Translated(word) : Translated(withStep, {name});
 }
 
 } // namespace
@@ -47,35 +47,29 @@ std::u16string MenuText(std::u16string_view word, std::u16string_view name) {
 std::u16string AssignmentStepName(size_t slot, const KeyFunctionEntry& entry,
                                   std::span<const MacroRecord> macros) {
     const std::u16string key = SlotKeyName(slot % kLayerSlots);
-    return Joined(Joined(Joined(history_text::kAssign, key), history_text::kArrow),
-                  FunctionSummary(key, entry, macros));
+    return Translated(history_text::kAssign, {key, FunctionSummary(key, entry, macros)});
 }
 
 std::u16string ImportStepName(std::u16string_view fileName) {
-    return Joined(history_text::kImport, fileName);
+    return Translated(history_text::kImport, {fileName});
 }
 
 std::u16string MacroStepName(MacroEdit edit, const ListChange<MacroRecord>& change) {
     const MacroRecord* before = change.before.empty() ? nullptr : &change.before.front();
     const MacroRecord* after = change.after.empty() ? before : &change.after.front();
-    std::u16string name(WordOf(edit));
     if (after == nullptr)
-        return name;
-    if (edit == MacroEdit::Rename && before != nullptr)
-        return name + Joined(Joined(StoredMacroName(*before), history_text::kArrow),
-                             StoredMacroName(*after));
-    name += StoredMacroName(edit == MacroEdit::Delete && before ? *before : *after);
-    if (edit == MacroEdit::LoopCount)
-        name += Joined(history_text::kArrow, IntToDecimalText(after->loopCount));
-    return name;
+        return Translated(TextOf(edit), {u"", u""});
+    const bool namedBefore = edit == MacroEdit::Delete || edit == MacroEdit::Rename;
+    const MacroRecord& named = namedBefore && before ? *before : *after;
+    return Translated(TextOf(edit), {StoredMacroName(named), SecondPart(edit, *after)});
 }
 
 std::u16string UndoMenuText(std::u16string_view name) {
-    return MenuText(history_text::kUndo, name);
+    return MenuText(history_text::kUndo, history_text::kUndoStep, name);
 }
 
 std::u16string RedoMenuText(std::u16string_view name) {
-    return MenuText(history_text::kRedo, name);
+    return MenuText(history_text::kRedo, history_text::kRedoStep, name);
 }
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #include "keys/key_table.h"
 
 #include "keys/key_table_data.h"
+#include "texts/ui_text.h"
 
 #include <algorithm>
 #include <array>
@@ -47,14 +48,17 @@ size_t FirstRowWithKeyCode(KeyCode code) {
     return static_cast<size_t>(found - kKeyTable.begin());
 }
 
-// "未知按键: " followed by the scan code in at least three lower-case hexadecimal digits.
+// The name of a row without one, followed by the scan code in at least three lower-case
+// hexadecimal digits.
+constexpr UiText kUnknownKey = TAVRIK_UI_TEXT("keys", "未知按键: %1");
+
 std::u16string UnknownKeyName(ScanCode scan) {
     constexpr std::u16string_view kDigits = u"0123456789abcdef";
     std::u16string digits;
     for (unsigned value = scan; value != 0 || digits.size() < 3; value >>= 4) {
         digits.insert(digits.begin(), kDigits[value & 0xF]);
     }
-    return u"未知按键: " + digits;
+    return Translated(kUnknownKey, {digits});
 }
 
 } // namespace

@@ -75,9 +75,9 @@ KeyCode KeyCodeFromScan(ScanCode scan);
 ScanCode ScanFromKeyCode(KeyCode code);
 // The name of the first row with that key code; empty if none.
 std::u16string KeyNameFromCode(KeyCode code);
-// The row's name, or "未知按键: %03x" for a row without one; cut to capacity - 1 characters
-// when name length + 2 exceeds the capacity (every caller passes 260; capacity 0 gives an
-// empty text).
+// The row's name, or "未知按键: %03x" in the window's language for a row without one; cut to
+// capacity - 1 characters when name length + 2 exceeds the capacity (every caller passes 260;
+// capacity 0 gives an empty text).
 std::u16string KeyNameFromScan(ScanCode scan, size_t capacity = 260);
 // The row's HID usage page and usage; (0, 0) for a key without one.
 Usage UsageFromScan(ScanCode scan);

@@ -87,7 +87,7 @@ DownloadResult DownloadToKeyboard(DeviceCommands& commands, const DownloadSnapsh
     }
     const MacroImageLengths lengths = MacroImageSizes(snapshot.macros);
     if (lengths.withoutNames > keyboard.macroCapacity) {
-        Show(showMessage, macro_text::kMacroMemoryTooSmall);
+        Show(showMessage, Translated(macro_text::kMacroMemoryTooSmall));
         return {};
     }
     const bool namesIncluded = lengths.withNames <= keyboard.macroCapacity;
@@ -127,7 +127,7 @@ DownloadResult DownloadToKeyboard(DeviceCommands& commands, const DownloadSnapsh
     });
 
     if (!namesIncluded) {
-        Show(showMessage, macro_text::kMacroNamesLeftOut);
+        Show(showMessage, Translated(macro_text::kMacroNamesLeftOut));
     }
     return result;
 }

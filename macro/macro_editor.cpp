@@ -79,7 +79,7 @@ bool CanDeleteMacro(const MacroRecord& record, const KeyFunctionLayers& layers,
     if (record.isNew || !IsMacroReferenced(layers, record.id)) {
         return true;
     }
-    return prompts.AskYesNo(macro_text::kDeleteReferencedMacro);
+    return prompts.AskYesNo(Translated(macro_text::kDeleteReferencedMacro));
 }
 
 MacroEditor::MacroEditor(std::vector<MacroRecord> liveMacros, MacroNameCounter& nameCounter,
@@ -169,7 +169,7 @@ void MacroEditor::AppendNewMacro(std::u16string name) {
 
 void MacroEditor::AddMacro() {
     if (m_records.size() >= kMaxMacros) {
-        m_prompts.ShowMessage(macro_text::kTooManyMacros);
+        m_prompts.ShowMessage(Translated(macro_text::kTooManyMacros));
         return;
     }
     AppendNewMacro(NextDefaultName());
@@ -223,7 +223,7 @@ void MacroEditor::DeleteAction() {
 }
 
 void MacroEditor::ClearActions() {
-    if (m_rows.empty() || !m_prompts.AskYesNo(macro_text::kClearActions)) {
+    if (m_rows.empty() || !m_prompts.AskYesNo(Translated(macro_text::kClearActions))) {
         return;
     }
     m_rows.clear();
@@ -281,7 +281,7 @@ uint32_t MacroEditor::SetRowDelayText(size_t row, std::u16string_view digits) {
     }
     int64_t delay = std::max<int64_t>(ParseDecimal(digits), 0);
     if (delay > kMaxEditedDelayMs) {
-        m_prompts.ShowMessage(macro_text::kDelayTooLong);
+        m_prompts.ShowMessage(Translated(macro_text::kDelayTooLong));
         delay = kMaxEditedDelayMs;
     }
     m_rows[row].delayMs = PlayedDelayMs(static_cast<uint32_t>(delay));

@@ -39,9 +39,7 @@ ProfileFileCheck ValidateProfileFile(const std::filesystem::path& path,
         return ProfileFileCheck::Acceptable;
     // Only a whole record's header is judged malformed; a shorter file is refused silently.
     if (showMessage && read.bytes.size() >= kProfileRecordSize) {
-        std::u16string message(profile_text::kFormatErrorRestoringDefaults);
-        message += PathText(path);
-        showMessage(message);
+        showMessage(Translated(profile_text::kFormatErrorRestoringDefaults, {PathText(path)}));
     }
     return ProfileFileCheck::Rejected;
 }

@@ -17,11 +17,10 @@ bool SelectRowProfile(ProfileStore& store, size_t row) {
         return true;
     keyboard.GetActiveProfileIndex();
     store.BuildProfileMenu();
-    std::u16string message = std::u16string(profile_text::kProfileNotSelectedBefore) +
-                             IntToDecimalText(index + 1) +
-                             std::u16string(profile_text::kProfileNotSelectedAfter);
+    std::u16string message =
+        Translated(profile_text::kProfileNotSelected, {IntToDecimalText(index + 1)});
     if (row >= kHardwareProfileCount)
-        message += profile_text::kOnlyThreeProfiles;
+        message += u"\n" + Translated(profile_text::kOnlyThreeProfiles);
     store.Prompts().ShowMessage(message);
     return false;
 }
@@ -29,7 +28,8 @@ bool SelectRowProfile(ProfileStore& store, size_t row) {
 } // namespace
 
 bool AskToSaveEdits(ProfileStore& store) {
-    if (!store.IsModified() || !store.Prompts().AskYesNo(profile_text::kSaveProfileQuestion))
+    if (!store.IsModified() ||
+        !store.Prompts().AskYesNo(Translated(profile_text::kSaveProfileQuestion)))
         return true;
     store.ApplyEdits();
     return !store.IsModified();

@@ -78,7 +78,7 @@ void ProfileManagerModel::FollowActiveProfile(int index) {
 }
 
 std::filesystem::path ProfileManagerModel::NewProfileSuggestion(const StoragePaths& paths) {
-    return paths.folder / PathFromText(profile_text::kNewProfileFileName);
+    return paths.folder / PathFromText(Translated(profile_text::kNewProfileFileName));
 }
 
 bool ProfileManagerModel::AddNewProfile(const std::filesystem::path& chosen) {

@@ -9,7 +9,7 @@ namespace tavrik {
 ProfileMenu BuildProfileMenu(int activeProfileIndex, const StoragePaths& paths) {
     ProfileMenu menu;
     menu.items.push_back(
-        {kDefaultProfileCommand, std::u16string(profile_text::kDefaultProfileCaption)});
+        {kDefaultProfileCommand, Translated(profile_text::kDefaultProfileCaption)});
     menu.items.push_back({0, {}});
     const std::u16string storeName = PathText(paths.storeFile.filename());
     for (int i = 0; i < static_cast<int>(kHardwareProfileCount); ++i)
@@ -21,7 +21,7 @@ ProfileMenu BuildProfileMenu(int activeProfileIndex, const StoragePaths& paths) 
         menu.checkedPosition = position;
         menu.caption = menu.items[position].caption;
     }
-    menu.tooltip = std::u16string(profile_text::kCurrentProfileTooltip) + menu.caption;
+    menu.tooltip = Translated(profile_text::kCurrentProfileTooltip, {menu.caption});
     return menu;
 }
 

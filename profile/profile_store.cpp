@@ -115,7 +115,7 @@ bool ProfileStore::KeyboardCanHold(std::span<const MacroRecord> macros) {
         return false;
     if (MacroImageSizes(macros).withoutNames <= *capacity)
         return true;
-    m_prompts.ShowMessage(macro_text::kMacroMemoryTooSmall);
+    m_prompts.ShowMessage(Translated(macro_text::kMacroMemoryTooSmall));
     return false;
 }
 

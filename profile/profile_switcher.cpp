@@ -15,13 +15,13 @@ bool ProfileSwitcher::SwitchProfile(int n) {
         n = 0;
     UserPrompts& prompts = m_store.Prompts();
     if (m_store.View().IsKeyAssignmentOpen()) {
-        prompts.ShowMessage(profile_text::kCloseEditorFirst);
+        prompts.ShowMessage(Translated(profile_text::kCloseEditorFirst));
         return false;
     }
     if (m_manager.IsModified() || m_store.IsModified()) {
         if (!m_asking) {
             m_asking = true;
-            if (prompts.AskYesNo(profile_text::kSaveProfileQuestion))
+            if (prompts.AskYesNo(Translated(profile_text::kSaveProfileQuestion)))
                 m_store.ApplyEdits();
             else
                 DiscardEdits();

@@ -15,7 +15,7 @@ ImportOutcome ImportProfile(ProfileStore& store, const std::filesystem::path& pa
     if (ValidateProfileFile(path, showMessage) == ProfileFileCheck::Acceptable)
         contents = ReadProfileContents(path);
     if (!contents) {
-        prompts.ShowMessage(profile_text::kImportFailed);
+        prompts.ShowMessage(Translated(profile_text::kImportFailed));
         return ImportOutcome::Refused;
     }
     return ImportProfileContents(store, std::move(*contents));
@@ -30,7 +30,7 @@ ImportOutcome ImportProfileContents(ProfileStore& store, ProfileContents&& conte
             store.View().KeyDescriptionsChanged();
     }
     if (applied.refused) {
-        store.Prompts().ShowMessage(profile_text::kImportFailed);
+        store.Prompts().ShowMessage(Translated(profile_text::kImportFailed));
         return ImportOutcome::Refused;
     }
     store.SetModified(false);

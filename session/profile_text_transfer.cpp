@@ -21,7 +21,7 @@ bool KeyboardOffersEffect(KeyboardStack& stack, const ProfileLighting& lighting)
     if (stack.WithLighting(
             [&](LightingModel& model) { return model.Effects().Offers(lighting.effect); }))
         return true;
-    Show(stack, std::u16string(kTextEffectNotOffered) + Utf16From(std::to_string(lighting.effect)));
+    Show(stack, Translated(kTextEffectNotOffered, {Utf16From(std::to_string(lighting.effect))}));
     return false;
 }
 
@@ -60,7 +60,7 @@ ImportOutcome ImportFile(KeyboardStack& stack, const std::filesystem::path& path
         return ImportProfile(stack.Store(), path);
     auto parsed = ParseProfileTextFile(path.string(), read.bytes);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
-        Show(stack, std::u16string(profile_text::kImportFailed) + u"\n" + Utf16From(*problem));
+        Show(stack, Translated(profile_text::kImportFailed) + u"\n" + Utf16From(*problem));
         return ImportOutcome::Refused;
     }
     return ImportText(stack, std::move(std::get<ProfileWithLighting>(parsed)));

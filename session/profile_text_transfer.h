@@ -5,17 +5,17 @@
 
 #include "profile/profile_transfer.h"
 #include "profile_text/profile_text_file.h"
+#include "texts/ui_text.h"
 
 #include <filesystem>
-#include <string_view>
 
 namespace tavrik {
 
 class KeyboardStack;
 
-// Followed by the effect's number: the text's lighting runs an effect this keyboard lacks.
-inline constexpr std::u16string_view kTextEffectNotOffered =
-    u"键盘没有文件中的灯光效果，导入失败! 效果 ";
+// With the effect's number: the text's lighting runs an effect this keyboard lacks.
+inline constexpr UiText kTextEffectNotOffered =
+    TAVRIK_UI_TEXT("session", "键盘没有文件中的灯光效果，导入失败! 效果 %1");
 
 // The live profile and the lighting the keyboard holds.
 ProfileWithLighting ProfileAndLighting(KeyboardStack& stack);

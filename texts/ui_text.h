@@ -5,7 +5,9 @@
 // macro as QT_TRANSLATE_NOOP), and Translated() looks the text up in the translators the program
 // installed at start.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
@@ -17,6 +19,11 @@ struct UiText {
 // The text in the window's language; its Chinese source where no translator has it (no
 // application, a Chinese window, a missing or damaged translation).
 std::u16string Translated(UiText text);
+
+// The same with "%1" .. "%9" replaced by the arguments, so that a translator sees the whole
+// sentence around a number or a name. The replacement is one pass: a "%1" inside an argument (a
+// file or macro named so) stays as it is. A marker without its argument stays too.
+std::u16string Translated(UiText text, std::initializer_list<std::u16string_view> args);
 
 } // namespace tavrik
 

@@ -979,7 +979,7 @@ void AssignmentDialogTest::cancelWritesNothing() {
 }
 
 void AssignmentDialogTest::profileSwitchIsRefusedWhileOpen() {
-    const QString refusal = QStringView(profile_text::kCloseEditorFirst).toString();
+    const QString refusal = QString::fromStdU16String(Translated(profile_text::kCloseEditorFirst));
     OpenOn(kKeyQ);
     QVERIFY(m_editor->IsKeyAssignmentOpen());
     QTest::mouseClick(m_window->Button(control::kProfiles[1]), Qt::LeftButton);

@@ -327,7 +327,8 @@ void ProfileManagerTest::aFourthRowIsRefusedByTheKeyboardAndTheUserIsTold() {
                                            "\n键盘只有三个情景模式。");
     // Asked first whether to keep the main window's edits (No), then told of the refusal.
     QCOMPARE(m_messages,
-             (QStringList{QStringView(profile_text::kSaveProfileQuestion).toString(), refusal}));
+             (QStringList{QString::fromStdU16String(Translated(profile_text::kSaveProfileQuestion)),
+                          refusal}));
     QVERIFY(MemoryOf(Keyboard()) == before);
     QCOMPARE(m_editor->Stack().Keyboard().CachedActiveProfileIndex(), 0);
     QCOMPARE(Stored("PROFILE00"), QStringLiteral("7"));
@@ -373,7 +374,8 @@ void ProfileManagerTest::editsTheKeyboardStoresOtherwiseStopTheApply() {
     ClickButton(kApply);
     QTRY_COMPARE(m_messages.size(), 2);
     Drain();
-    QCOMPARE(m_messages[0], QStringView(profile_text::kSaveProfileQuestion).toString());
+    QCOMPARE(m_messages[0],
+             QString::fromStdU16String(Translated(profile_text::kSaveProfileQuestion)));
     QVERIFY2(m_messages[1].contains(QStringLiteral("写入硬件情景模式 1 的按键映射 (字节 56..111)")),
              qPrintable(m_messages[1]));
     QVERIFY(m_messages[1].contains(QStringLiteral("写入后读回的数据不同")));
@@ -425,8 +427,9 @@ void ProfileManagerTest::addWritesADefaultProfileThroughTheFileDialog() {
     FileDialog().setFileMode(QFileDialog::AnyFile);
     emit FileDialog().fileSelected(ToQtPath(nowhere));
     FileDialog().reject();
-    QCOMPARE(m_messages, QStringList{QStringView(profile_text::kCannotWriteFile).toString() +
-                                     ToQtPath(nowhere)});
+    QCOMPARE(m_messages,
+             QStringList{QString::fromStdU16String(Translated(
+                 profile_text::kCannotWriteFile, {ToQtPath(nowhere).toStdU16String()}))});
     QCOMPARE(m_dialog->List().rowCount(), 4);
 }
 
@@ -440,7 +443,7 @@ void ProfileManagerTest::loadOfADamagedFileAppendsAMarkedRow() {
     ChooseInFileDialog(ToQtPath(damaged));
 
     QCOMPARE(m_dialog->List().rowCount(), 4);
-    const QString problem = QStringView(profile_text::kFileDamaged).toString();
+    const QString problem = QString::fromStdU16String(Translated(profile_text::kFileDamaged));
     QCOMPARE(ShownRow(3), (QStringList{QString(), QStringLiteral("broken"),
                                        QStringLiteral("[%1] %2/").arg(problem, ToQtPath(folder))}));
     QCOMPARE(m_dialog->List().item(3, kNameColumn)->toolTip(),
@@ -467,10 +470,11 @@ void ProfileManagerTest::aFileThatWentMissingIsSaid() {
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(m_dialog, &activate);
     QVERIFY(ShownRow(3).last().startsWith(
-        u'[' + QStringView(profile_text::kFileMissing).toString() + u']'));
-    QCOMPARE(m_dialog->List().item(3, kPathColumn)->toolTip(),
-             QStringLiteral("%1: %2").arg(QStringView(profile_text::kFileMissing).toString(),
-                                          ToQtPath(file)));
+        u'[' + QString::fromStdU16String(Translated(profile_text::kFileMissing)) + u']'));
+    QCOMPARE(
+        m_dialog->List().item(3, kPathColumn)->toolTip(),
+        QStringLiteral("%1: %2").arg(
+            QString::fromStdU16String(Translated(profile_text::kFileMissing)), ToQtPath(file)));
 }
 
 void ProfileManagerTest::deleteSelectsTheNextRow() {

@@ -96,8 +96,8 @@ TEST_F(MacroDownloadTest, NamesAreLeftOutWhenOnlyTheMacrosFit) {
         std::vector<std::u16string> messages;
     } cases[] = {
         {38, true, true, {}},
-        {37, true, false, {std::u16string(macro_text::kMacroNamesLeftOut)}},
-        {33, false, false, {std::u16string(macro_text::kMacroMemoryTooSmall)}},
+        {37, true, false, {Translated(macro_text::kMacroNamesLeftOut)}},
+        {33, false, false, {Translated(macro_text::kMacroMemoryTooSmall)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.capacity);

@@ -308,8 +308,8 @@ TEST_F(ProfileStoreTest, MacrosTheKeyboardCannotHoldAreRefusedBeforeAnythingIsWr
         large.Macros().push_back(Macro(u"large", id));
     const auto file = m_documents / "large.tvk";
     ASSERT_TRUE(SaveProfileFile(large, file));
-    const std::u16string tooSmall(macro_text::kMacroMemoryTooSmall);
-    const std::u16string importFailed(profile_text::kImportFailed);
+    const std::u16string tooSmall = Translated(macro_text::kMacroMemoryTooSmall);
+    const std::u16string importFailed = Translated(profile_text::kImportFailed);
 
     const struct {
         const char* what;
