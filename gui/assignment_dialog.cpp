@@ -127,7 +127,7 @@ void AssignmentDialog::CreateFields() {
     m_keyField->setAccessibleName(tr("单键"));
     m_multimedia = DropDownList(*this, tr("多媒体"));
     for (const MultimediaFunction& function : kMultimediaTable)
-        m_multimedia->addItem(QString::fromStdU16String(KeyNameFromScan(function.scan)));
+        m_multimedia->addItem(QString::fromStdU16String(ShownKeyName(function.scan)));
     m_functionKeys = DropDownList(*this, tr("功能键"));
     for (size_t slot = 0; slot < kAssignableFunctionKeys; ++slot)
         m_functionKeys->addItem(QString::fromStdU16String(ShownFunctionKeyName(slot)));
@@ -395,7 +395,7 @@ void AssignmentDialog::ShowChoice() {
         Button(button.id)->SetLit(button.tab == tab);
     ShowPage(tab);
     const ScanCode key = m_state->ShownKey();
-    m_keyField->setText(key != 0 ? QString::fromStdU16String(KeyNameFromScan(key)) : QString());
+    m_keyField->setText(key != 0 ? QString::fromStdU16String(ShownKeyName(key)) : QString());
     ShowLists();
     Button(kApply)->setEnabled(m_state->IsModified());
     ShowUndoActions();

@@ -1,5 +1,6 @@
 #include "gui/macro_action_list.h"
 
+#include "assign/shown_names.h"
 #include "macro/macro_texts.h"
 #include "widgets/cell_editor_delegate.h"
 
@@ -23,7 +24,7 @@ QString DirectionText(KeyDirection direction) {
 }
 
 QString KeyText(ScanCode key) {
-    return QString::fromStdU16String(KeyNameFromScan(key));
+    return QString::fromStdU16String(ShownKeyName(key));
 }
 
 QStringList KeyChoices() {

@@ -4,6 +4,7 @@
 #include "gui/main_window.h"
 
 #include "assign/key_description.h"
+#include "assign/shown_names.h"
 #include "gui/lighting_panel.h"
 #include "gui/translated_text.h"
 #include "keys/key_table.h"
@@ -106,7 +107,7 @@ void MainWindow::PlaceButtons() {
         ImageButton& button = ButtonSlot(key.controlId);
         PlaceImageButton(button, Skin(), skin::kButtonInfo, KeyButtonSkinKey(key.scan),
                          LooksFor(MainLooks::Toggle));
-        const QString name = QString::fromStdU16String(KeyNameFromScan(key.scan));
+        const QString name = QString::fromStdU16String(ShownKeyName(key.scan));
         button.SetTooltip(name);
         button.setAccessibleName(name);
     }

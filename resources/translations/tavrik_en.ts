@@ -2,6 +2,481 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>assign</name>
+    <message>
+        <source>%1按键，设定为: %2</source>
+        <translation>%1 key, set to: %2</translation>
+    </message>
+    <message>
+        <source>单键(%1)</source>
+        <translation>Single key (%1)</translation>
+    </message>
+    <message>
+        <source>宏(%1)</source>
+        <translation>Macro (%1)</translation>
+    </message>
+    <message>
+        <source>多媒体(%1)</source>
+        <translation>Multimedia (%1)</translation>
+    </message>
+    <message>
+        <source>功能键(%1)</source>
+        <translation>Function key (%1)</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>运行程序</source>
+        <translation>Run program</translation>
+    </message>
+    <message>
+        <source>停止宏</source>
+        <translation>Stop macro</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+</context>
+<context>
+    <name>device</name>
+    <message>
+        <source>读取默认键盘布局失败</source>
+        <translation>Could not read the keyboard&apos;s default layout</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>撤销: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>重做: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>分配 %1 → %2</source>
+        <translation>Assign %1 → %2</translation>
+    </message>
+    <message>
+        <source>恢复默认设置</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>导入 %1</source>
+        <translation>Import %1</translation>
+    </message>
+    <message>
+        <source>全部还原</source>
+        <translation>Revert all</translation>
+    </message>
+    <message>
+        <source>添加宏 %1</source>
+        <translation>Add macro %1</translation>
+    </message>
+    <message>
+        <source>重命名宏 %1 → %2</source>
+        <translation>Rename macro %1 → %2</translation>
+    </message>
+    <message>
+        <source>删除宏 %1</source>
+        <translation>Delete macro %1</translation>
+    </message>
+    <message>
+        <source>循环次数 %1 → %2</source>
+        <translation>Loop count %1 → %2</translation>
+    </message>
+    <message>
+        <source>编辑动作 %1</source>
+        <translation>Edit action %1</translation>
+    </message>
+    <message>
+        <source>移动动作 %1</source>
+        <translation>Move action %1</translation>
+    </message>
+    <message>
+        <source>删除动作 %1</source>
+        <translation>Delete action %1</translation>
+    </message>
+    <message>
+        <source>清空动作 %1</source>
+        <translation>Clear actions %1</translation>
+    </message>
+    <message>
+        <source>录制 %1</source>
+        <translation>Record %1</translation>
+    </message>
+    <message>
+        <source>已更改: %1 → %2</source>
+        <translation>Changed: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>情景模式 %1 · %2: %3 → %4</source>
+        <translation>Profile %1 · %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>新宏 %1</source>
+        <translation>New macro %1</translation>
+    </message>
+    <message>
+        <source>已更改的宏 %1</source>
+        <translation>Changed macro %1</translation>
+    </message>
+    <message>
+        <source>已删除的宏 %1</source>
+        <translation>Deleted macro %1</translation>
+    </message>
+</context>
+<context>
+    <name>keys</name>
+    <message>
+        <source>未知按键: %1</source>
+        <translation>Unknown key: %1</translation>
+    </message>
+    <message>
+        <source>退格</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>右边 Shift</source>
+        <translation>Right Shift</translation>
+    </message>
+    <message>
+        <source>空格</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>上一曲</source>
+        <translation>Previous Track</translation>
+    </message>
+    <message>
+        <source>下一曲</source>
+        <translation>Next Track</translation>
+    </message>
+    <message>
+        <source>右边 Ctrl</source>
+        <translation>Right Ctrl</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>计算器</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <source>播放/暂停</source>
+        <translation>Play/Pause</translation>
+    </message>
+    <message>
+        <source>停止播放</source>
+        <translation>Stop Playback</translation>
+    </message>
+    <message>
+        <source>音量减</source>
+        <translation>Volume Down</translation>
+    </message>
+    <message>
+        <source>音量加</source>
+        <translation>Volume Up</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>Home Page</translation>
+    </message>
+    <message>
+        <source>右边 Alt</source>
+        <translation>Right Alt</translation>
+    </message>
+    <message>
+        <source>右边 Win</source>
+        <translation>Right Win</translation>
+    </message>
+    <message>
+        <source>电源</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>睡眠</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>唤醒</source>
+        <translation>Wake Up</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>前进</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>后退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>我的电脑</source>
+        <translation>My Computer</translation>
+    </message>
+    <message>
+        <source>邮件</source>
+        <translation>Mail</translation>
+    </message>
+    <message>
+        <source>媒体播放器</source>
+        <translation>Media Player</translation>
+    </message>
+    <message>
+        <source>左摆</source>
+        <translation>Tilt Left</translation>
+    </message>
+    <message>
+        <source>右摆</source>
+        <translation>Tilt Right</translation>
+    </message>
+    <message>
+        <source>鼠标双击</source>
+        <translation>Mouse Double Click</translation>
+    </message>
+    <message>
+        <source>鼠标左键</source>
+        <translation>Left Mouse Button</translation>
+    </message>
+    <message>
+        <source>鼠标右键</source>
+        <translation>Right Mouse Button</translation>
+    </message>
+    <message>
+        <source>鼠标中键</source>
+        <translation>Middle Mouse Button</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>启动Word</source>
+        <translation>Start Word</translation>
+    </message>
+    <message>
+        <source>启动Excel</source>
+        <translation>Start Excel</translation>
+    </message>
+    <message>
+        <source>启动PowerPoint</source>
+        <translation>Start PowerPoint</translation>
+    </message>
+    <message>
+        <source>启动日历</source>
+        <translation>Start Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>macro</name>
+    <message>
+        <source>最大宏个数为: 100  </source>
+        <translation>A keyboard holds at most 100 macros.</translation>
+    </message>
+    <message>
+        <source>最大延迟时间为: 40000(毫秒)  </source>
+        <translation>The longest delay is 40000 ms.</translation>
+    </message>
+    <message>
+        <source>检测到某些按键设定指向这个宏,  
+  确实需要删除此宏?  </source>
+        <translation>Some keys are set to play this macro.
+Delete it all the same?</translation>
+    </message>
+    <message>
+        <source>确实需要清空宏动作?  </source>
+        <translation>Delete all of this macro&apos;s actions?</translation>
+    </message>
+    <message>
+        <source>宏空间大小超出了硬件空间大小。<byte value="xd"/>
+请减少宏个数或宏的动作个数，然后再下载。</source>
+        <translation>The macros need more memory than the keyboard has.<byte value="xd"/>
+Remove some macros or actions, then download again.</translation>
+    </message>
+    <message>
+        <source>硬件空间紧张，取消了宏名的存储。</source>
+        <translation>The keyboard&apos;s memory is nearly full, so the macro names were not stored on it.</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>动作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>延时(毫秒)</source>
+        <translation>Delay (ms)</translation>
+    </message>
+</context>
+<context>
+    <name>profile</name>
+    <message>
+        <source>文件格式错误，恢复为默认值: 
+  %1</source>
+        <translation>The file&apos;s format is wrong; defaults restored:
+  %1</translation>
+    </message>
+    <message>
+        <source>文件格式错误，导入失败! </source>
+        <translation>The file&apos;s format is wrong; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>当快速切换情景模式时，您首先必须关闭编辑对话框.</source>
+        <translation>Close the key settings dialog before switching profiles.</translation>
+    </message>
+    <message>
+        <source>是否保存这个情景模式所做的设定? </source>
+        <translation>Save the changes made to this profile?</translation>
+    </message>
+    <message>
+        <source>&lt;默认情景模式&gt;</source>
+        <translation>&lt;Default profile&gt;</translation>
+    </message>
+    <message>
+        <source>当前情景模式: %1</source>
+        <translation>Current profile: %1</translation>
+    </message>
+    <message>
+        <source>新情景模式</source>
+        <translation>New profile</translation>
+    </message>
+    <message>
+        <source>键盘没有切换到第 %1 行的情景模式，键盘上的设定没有改变。</source>
+        <translation>The keyboard did not switch to the profile in row %1; its settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>键盘只有三个情景模式。</source>
+        <translation>The keyboard has only three profiles.</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>文件格式错误</source>
+        <translation>Wrong file format</translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read the file</translation>
+    </message>
+    <message>
+        <source>无法保存文件: %1</source>
+        <translation>Cannot save the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>session</name>
+    <message>
+        <source>键盘没有文件中的灯光效果，导入失败! 效果 %1</source>
+        <translation>The keyboard has no such lighting effect as the file&apos;s; nothing was imported. Effect %1</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::AboutDialog</name>
     <message>
         <source>关于</source>
