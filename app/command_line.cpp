@@ -148,8 +148,12 @@ std::string_view DesktopUsage() {
     return kUsage;
 }
 
+std::string_view VersionNumber() {
+    return TAVRIK_VERSION;
+}
+
 std::string DesktopVersion() {
-    return std::string("tavrik ") + TAVRIK_VERSION;
+    return "tavrik " + std::string(VersionNumber());
 }
 
 } // namespace tavrik

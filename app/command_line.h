@@ -43,5 +43,7 @@ CommandLineCheck CheckCommandLine(std::span<const std::string_view> arguments);
 // What --help and --version print.
 std::string_view DesktopUsage();
 std::string DesktopVersion();
+// The version alone ("0.1.0"), as the about box shows it.
+std::string_view VersionNumber();
 
 } // namespace tavrik

@@ -182,6 +182,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
         CurrentExecutable().value_or(QCoreApplication::applicationFilePath().toStdString());
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsRoot));
     QCoreApplication::setApplicationName(QString::fromStdString(executable.filename().string()));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(VersionNumber()));
     const UiLanguage language = ChooseWindowLanguage(check.language);
     // The skin and the help page are those of the window's language.
     const AppPaths paths = AppPathsFromExecutable(executable, language);

@@ -1,5 +1,6 @@
 #include "gui/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -15,7 +16,10 @@ AboutDialog::AboutDialog(const QIcon& icon, const QString& link, QWidget* parent
     setWindowIcon(icon);
     auto* iconLabel = new QLabel(this);
     iconLabel->setPixmap(icon.pixmap(48, 48));
-    auto* name = new QLabel(tr("游戏键盘驱动 V1.0"), this);
+    // The version --version prints, which the application was given at start.
+    auto* name =
+        new QLabel(tr("游戏键盘驱动 V%1").arg(QCoreApplication::applicationVersion()), this);
+    name->setObjectName(QStringLiteral("programName"));
     auto* hyperlink = new QLabel(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toHtmlEscaped(), link.toHtmlEscaped()),
         this);

@@ -14,6 +14,8 @@ packages=(
   googletest libgtest-dev libgmock-dev
   # running the GUI headless, screenshots, Chinese texts
   xvfb xauth fonts-noto-cjk
+  # the end-to-end tests build the locale of the language they run the program in
+  locales
   # the end-to-end test of the desktop program: tray host, X input, window tree, screenshots
   trayer xdotool x11-utils imagemagick
   # the same on a StatusNotifier tray: a session bus and xfce4-panel's status tray as the host

@@ -123,9 +123,15 @@ make_private_session() {
     export XDG_RUNTIME_DIR="$work/run"
     export TMPDIR="$work/tmp"
     # The desktop program speaks the language of the locale of messages: Chinese, or English when
-    # the test runs in English (TAVRIK_E2E_LANGUAGE=en). Every other rule stays C.UTF-8's.
-    export LANG=C.UTF-8
-    export LC_MESSAGES=$(in_language zh_CN.UTF-8 en_US.UTF-8)
+    # the test runs in English (TAVRIK_E2E_LANGUAGE=en). That locale is built into the session, as
+    # a desktop has it generated: one the C library does not have would turn every text that is
+    # not ASCII into question marks. Every other rule stays C.UTF-8's.
+    local messages_locale
+    messages_locale=$(in_language zh_CN en_US)
+    mkdir "$work/locales"
+    localedef -i "$messages_locale" -f UTF-8 "$work/locales/$messages_locale.UTF-8" ||
+        fail "cannot build the locale $messages_locale.UTF-8 (Debian's package locales)"
+    export LOCPATH="$work/locales" LANG=C.UTF-8 LC_MESSAGES="$messages_locale.UTF-8"
     unset LC_ALL LANGUAGE
     unset DBUS_SESSION_BUS_ADDRESS TAVRIK_DEVICE WAYLAND_DISPLAY DISPLAY XAUTHORITY
     unset SESSION_MANAGER DESKTOP_SESSION XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME

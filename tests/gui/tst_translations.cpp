@@ -57,17 +57,20 @@ QList<TranslatedMessage> ReadTranslationSource(const QString& path) {
     QList<TranslatedMessage> messages;
     QString context;
     QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (!xml.isStartElement())
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
+        // A carriage return is written as an element of its own, <byte value="xd"/>.
         else if (xml.name() == QLatin1String("source"))
-            messages.append({context, xml.readElementText(), {}});
+            messages.append(
+                {context, xml.readElementText(QXmlStreamReader::IncludeChildElements), {}});
         else if (xml.name() == QLatin1String("translation") && !messages.isEmpty())
-            messages.last().translation = xml.readElementText();
+            messages.last().translation =
+                xml.readElementText(QXmlStreamReader::IncludeChildElements);
     }
-    return messages;
+    return xml.hasError() ? QList<TranslatedMessage>() : messages;
 }
 
 void RemoveTranslators() {
