@@ -76,7 +76,7 @@ std::span<const MainControl> MainWindowControls() {
          u"OMBRIX_VER",
          MainLooks::Plate,
          {},
-         TAVRIK_UI_TEXT("tavrik::MainWindow", "DRIVER VERSION V0.2"),
+         TAVRIK_UI_TEXT("tavrik::MainWindow", "DRIVER VERSION"),
          true},
         {kProfiles[0],
          u"FUNC_PROFILE1",

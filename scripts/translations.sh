@@ -22,14 +22,17 @@ options=(-I . -source-language zh_CN -tr-function-alias QT_TRANSLATE_NOOP+=TAVRI
 shopt -s nullglob
 ts_files=(resources/translations/*.ts)
 
-collect() { # TS_FILE
-    "$lupdate" "${options[@]}" -target-language "$(basename "$1" .ts | sed 's/^tavrik_//')" \
-        "${folders[@]}" -ts "$1"
+collect() { # TS_FILE [LUPDATE_OPTION...]
+    local ts=$1
+    shift
+    "$lupdate" "${options[@]}" "$@" -target-language "$(basename "$ts" .ts | sed 's/^tavrik_//')" \
+        "${folders[@]}" -ts "$ts"
 }
 
 case "${1:-}" in
 update)
-    for ts in "${ts_files[@]}"; do collect "$ts"; done
+    # Texts the code no longer has are dropped.
+    for ts in "${ts_files[@]}"; do collect "$ts" -no-obsolete; done
     ;;
 check)
     scratch=$(mktemp -d)

@@ -483,12 +483,12 @@ Remove some macros or actions, then download again.</translation>
         <translation>About</translation>
     </message>
     <message>
-        <source>游戏键盘驱动 V1.0</source>
-        <translation>Gaming keyboard driver V1.0</translation>
-    </message>
-    <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>游戏键盘驱动 V%1</source>
+        <translation>Gaming keyboard driver V%1</translation>
     </message>
 </context>
 <context>
@@ -957,10 +957,6 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
         <translation>Flip right</translation>
     </message>
     <message>
-        <source>DRIVER VERSION V0.2</source>
-        <translation>DRIVER VERSION V0.2</translation>
-    </message>
-    <message>
         <source>Profile1</source>
         <translation>Profile 1</translation>
     </message>
@@ -1065,6 +1061,10 @@ The rule %1, installed by the package, lets the user at this seat open the keybo
     <message>
         <source>当前情景模式: &lt;默认情景模式&gt;</source>
         <translation>Current profile: &lt;Default profile&gt;</translation>
+    </message>
+    <message>
+        <source>DRIVER VERSION</source>
+        <translation>DRIVER VERSION</translation>
     </message>
 </context>
 <context>

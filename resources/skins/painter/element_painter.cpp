@@ -386,10 +386,12 @@ void PaintSmallButton(QPainter& p, const Element& e, Look look) {
     PaintGlyph(p, e.icon, rect.adjusted(4, 4 + c.sink, -4, -4 + c.sink), c.text);
 }
 
+// The plate names the version the programs print with --version: "%1" in its text.
 void PaintVersion(QPainter& p, const Element& e) {
     QFont font = theme::Font(9, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    Text(p, QRectF(e.rect), e.text, font, theme::kTextFaint, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(e.rect), e.text.arg(QStringLiteral(TAVRIK_VERSION)), font, theme::kTextFaint,
+         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PaintTab(QPainter& p, const Element& e, Look look) {
