@@ -583,7 +583,7 @@ Remove some macros or actions, then download again.</translation>
     </message>
     <message>
         <source>按键设置</source>
-        <translation>Key settings</translation>
+        <translation>Key assignment</translation>
     </message>
     <message>
         <source>宏编辑</source>

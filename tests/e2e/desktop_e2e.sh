@@ -115,7 +115,7 @@ shoot_window after-default-apply "$main_window"
 
 # --- 5. the key assignment dialog ---------------------------------------------------------------
 
-assignment_title=$(in_language "按键设置" "Key settings")
+assignment_title=$(in_language "按键设置" "Key assignment")
 readonly assignment_title
 composite_skin="$skin_folder/Composite.ini"
 
