@@ -87,4 +87,10 @@ cp "$bin/screenshots/profile-manager.png" "$out/profile-manager.png"
 
 # The running program, clicked through by the end-to-end test on its own display.
 tests/e2e/desktop_e2e.sh "$bin/tavrik" "$bin/tavrik-emu" "$bin/tavrikctl" --screenshots "$out"
+# The same in English, kept as en-*.
+TAVRIK_E2E_LANGUAGE=en tests/e2e/desktop_e2e.sh "$bin/tavrik" "$bin/tavrik-emu" "$bin/tavrikctl" \
+    --screenshots "$work/en"
+for name in main-window-running default-question pending-changes lighting-effect-4 lighting-painted; do
+    cp "$work/en/$name.png" "$out/en-$name.png"
+done
 ls -l "$out"/*.png
