@@ -405,7 +405,7 @@ Remove some macros or actions, then download again.</translation>
     </message>
     <message>
         <source>动作</source>
-        <translation>Action</translation>
+        <translation>↓ ↑</translation>
     </message>
     <message>
         <source>延时(毫秒)</source>
@@ -855,7 +855,7 @@ Choose “Yes” to keep them on top of the keyboard&apos;s new settings; choose
     </message>
     <message>
         <source>循环次数</source>
-        <translation>Loop count</translation>
+        <translation>Loops</translation>
     </message>
     <message>
         <source>记录按键延迟</source>
