@@ -149,7 +149,9 @@ void MacroEditor::SelectMacro(size_t index) {
 
 std::u16string MacroEditor::NextDefaultName() {
     for (;;) {
-        std::u16string name = DefaultMacroName(m_nameCounter.Next());
+        const std::string number = std::to_string(m_nameCounter.Next());
+        std::u16string name =
+            Translated(macro_text::kNewMacroName, {std::u16string(number.begin(), number.end())});
         const bool taken = std::ranges::any_of(m_records, [&name](const MacroRecord& record) {
             return StartsWithIgnoringCase(record.name, name);
         });

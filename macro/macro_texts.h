@@ -7,6 +7,9 @@
 
 namespace tavrik::macro_text {
 
+// The name a macro added in the editor takes, around its number; a macro read from the keyboard
+// without a name keeps the stored form (DefaultMacroName), whatever the window's language.
+inline constexpr UiText kNewMacroName = TAVRIK_UI_TEXT("macro", "宏%1");
 inline constexpr UiText kTooManyMacros = TAVRIK_UI_TEXT("macro", "最大宏个数为: 100  ");
 inline constexpr UiText kDelayTooLong = TAVRIK_UI_TEXT("macro", "最大延迟时间为: 40000(毫秒)  ");
 inline constexpr UiText kDeleteReferencedMacro =

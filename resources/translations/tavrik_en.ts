@@ -411,6 +411,10 @@ Remove some macros or actions, then download again.</translation>
         <source>延时(毫秒)</source>
         <translation>Delay (ms)</translation>
     </message>
+    <message>
+        <source>宏%1</source>
+        <translation>Macro %1</translation>
+    </message>
 </context>
 <context>
     <name>profile</name>

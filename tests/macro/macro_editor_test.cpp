@@ -4,6 +4,8 @@
 #include "macro/macro_image.h"
 #include "macro/macro_texts.h"
 
+#include "support/prefix_translation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +84,15 @@ TEST_F(MacroEditorTest, NamesAlreadyStartingWithTheDefaultNameAreSkipped) {
     MacroEditor next = Editor({});
     next.AddMacro();
     EXPECT_EQ(next.Records().back().name, u"宏4");
+}
+
+// A macro added in an English window is named in English; names already taken in that language
+// are skipped as the Chinese ones are.
+TEST_F(MacroEditorTest, NewMacrosAreNamedInTheWindowsLanguage) {
+    const test::PrefixTranslation english({"macro"});
+    MacroEditor editor = Editor({Macro(1, u"EN:宏1")});
+    editor.AddMacro();
+    EXPECT_EQ(editor.Records().back().name, u"EN:宏2");
 }
 
 TEST(MacroIdTest, AllocateMacroIdConsidersOnlyIdsOneToHundred) {
