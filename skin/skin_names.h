@@ -39,14 +39,14 @@ inline constexpr std::string_view kArrow = "Skins/Arrow.jpg";
 inline constexpr std::string_view kMainColor0 = "Skins/main_color0.jpg";
 inline constexpr std::string_view kMainColor1 = "Skins/main_color1.jpg";
 
-// The profile manager's buttons (its pressed picture serves as the disabled one too).
+// The profile manager's buttons.
 inline constexpr StatePictures kProfilePictures{
     "Skins/Profile_normal.jpg", "Skins/Profile_over.jpg", "Skins/Profile_down.jpg",
-    "Skins/Profile_down.jpg", "Skins/Profile_normal.jpg"};
+    "Skins/Profile_disable.jpg", "Skins/Profile_normal.jpg"};
 
 // The assignment dialog's picture sets.
 inline constexpr StatePictures kKeyPictures{"Skins/key_normal.jpg", "Skins/key_over.jpg",
-                                            "Skins/key_down.jpg", "Skins/key_normal.jpg",
+                                            "Skins/key_down.jpg", "Skins/key_disable.jpg",
                                             "Skins/key_down.jpg"};
 inline constexpr StatePictures kMacroPictures{"Skins/macro_normal.jpg", "Skins/macro_over.jpg",
                                               "Skins/macro_down.jpg", "Skins/macro_disable.jpg",
@@ -55,11 +55,11 @@ inline constexpr StatePictures kMacro2Pictures{"Skins/macro2_normal.jpg", "Skins
                                                "Skins/macro2_down.jpg", "Skins/macro2_disable.jpg",
                                                "Skins/macro2_down.jpg"};
 inline constexpr StatePictures kMediaPictures{"Skins/media_normal.jpg", "Skins/media_over.jpg",
-                                              "Skins/media_down.jpg", "Skins/media_normal.jpg",
+                                              "Skins/media_down.jpg", "Skins/media_disable.jpg",
                                               "Skins/media_normal.jpg"};
 inline constexpr StatePictures kFunctionPictures{
     "Skins/function_normal.jpg", "Skins/function_over.jpg", "Skins/function_down.jpg",
-    "Skins/function_normal.jpg", "Skins/function_normal.jpg"};
+    "Skins/function_disable.jpg", "Skins/function_normal.jpg"};
 
 // Pictures of the lighting panel, in the main skin's folder. A missing one stays empty.
 inline constexpr std::array<std::string_view, 12> kPanelPictures{
