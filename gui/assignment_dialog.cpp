@@ -19,6 +19,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace tavrik {
 namespace {
 
@@ -68,6 +72,7 @@ AssignmentDialog::AssignmentDialog(KeyboardEditor& editor, AssignmentSkin skin, 
     setWindowTitle(tr("按键设置"));
     setStyleSheet(kStyle);
     CreateButtons();
+    ConnectButtons();
     CreateFields();
     connect(m_keyTap, &KeyEventTap::keyTapped, this, &AssignmentDialog::KeyTapped);
     // Queued from the keyboard worker.
@@ -110,10 +115,26 @@ void AssignmentDialog::CreateButtons() {
         button->setText(caption);
         button->setAccessibleName(caption);
         button->SetTooltip(TranslatedText(control.tooltip));
-        const int id = control.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
-        m_buttons[id] = button;
-        m_controls[id] = button;
+        m_buttons[control.id] = button;
+        m_controls[control.id] = button;
+    }
+}
+
+void AssignmentDialog::ConnectButtons() {
+    // The macro tab connects its own buttons; the title and the page are never pressed.
+    std::vector<std::pair<int, std::function<void()>>> commands{
+        {kClear, [this] { Clear(); }},   {kOnScreenKeyboard, [this] { StartOnScreenKeyboard(); }},
+        {kApply, [this] { Apply(); }},   {kOk, [this] { accept(); }},
+        {kCancel, [this] { reject(); }},
+    };
+    for (const CompositeTabButton& tab : CompositeTabButtons())
+        commands.emplace_back(tab.id, [this, tab = tab.tab] { ChooseTab(tab); });
+    for (auto& [id, run] : commands) {
+        // A button acts only while the dialog is open on a key.
+        connect(Button(id), &QAbstractButton::clicked, this, [this, run = std::move(run)] {
+            if (m_state)
+                run();
+        });
     }
 }
 
@@ -293,34 +314,6 @@ void AssignmentDialog::PlaceBesideKey() {
     const QRect key(m_key->mapToGlobal(QPoint(0, 0)), m_key->size());
     const QWidget* window = m_key->window();
     move(PlaceBeside(key, size(), window->screen()->availableGeometry()));
-}
-
-void AssignmentDialog::RunCommand(int id) {
-    if (!m_state)
-        return;
-    for (const CompositeTabButton& tab : CompositeTabButtons()) {
-        if (tab.id == id)
-            ChooseTab(tab.tab);
-    }
-    switch (id) {
-    case kClear:
-        Clear();
-        break;
-    case kOnScreenKeyboard:
-        StartOnScreenKeyboard();
-        break;
-    case kApply:
-        Apply();
-        break;
-    case kOk:
-        accept();
-        break;
-    case kCancel:
-        reject();
-        break;
-    default:
-        break;
-    }
 }
 
 void AssignmentDialog::ChooseTab(AssignmentTab tab) {

@@ -83,13 +83,13 @@ private:
     };
 
     void CreateButtons();
+    void ConnectButtons();
     void CreateFields();
     void LoadPictures();
     void PlaceControls();
     void OpenOn(const AssignmentStart& start);
     void ShowMacroOnlyLooks();
     void PlaceBesideKey();
-    void RunCommand(int id);
     void ChooseTab(AssignmentTab tab);
     void Clear();
     void KeyTapped(const TappedKey& key);

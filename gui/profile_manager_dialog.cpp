@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <functional>
+
 namespace tavrik {
 namespace {
 
@@ -55,6 +57,7 @@ ProfileManagerDialog::ProfileManagerDialog(KeyboardEditor& editor, DialogSkinPat
     setWindowTitle(tr("情景模式管理"));
     setStyleSheet(kStyle);
     CreateButtons();
+    ConnectButtons();
     connect(m_list, &ProfileManagerList::checkToggled, this, &ProfileManagerDialog::ToggleCheck);
     m_model.SetChangedCallback([this] { ShowModel(); });
     // Queued from the keyboard worker: the keyboard whose profiles are listed is gone.
@@ -71,9 +74,30 @@ void ProfileManagerDialog::CreateButtons() {
         const QString caption = TranslatedText(control.caption);
         button->setText(caption);
         button->setAccessibleName(caption);
-        const int id = control.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
-        m_buttons[id] = button;
+        m_buttons[control.id] = button;
+    }
+}
+
+void ProfileManagerDialog::ConnectButtons() {
+    struct Command {
+        int id;
+        // False: the rows being applied stay as they are until the keyboard has answered.
+        bool whileApplying;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {kOk, true, [this] { accept(); }},
+        {kCancel, true, [this] { reject(); }},
+        {kAdd, false, [this] { AddProfile(); }},
+        {kLoad, false, [this] { LoadProfile(); }},
+        {kDelete, false, [this] { DeleteSelectedRow(); }},
+        {kApply, false, [this] { Apply(false); }},
+    };
+    for (const Command& command : commands) {
+        connect(Button(command.id), &QAbstractButton::clicked, this, [this, command] {
+            if (m_model.IsOpen() && (command.whileApplying || !m_applying))
+                command.run();
+        });
     }
 }
 
@@ -114,39 +138,6 @@ void ProfileManagerDialog::OpenManager() {
     open();                   // modal over the main window, without an event loop of its own
     raise();
     activateWindow();
-}
-
-void ProfileManagerDialog::RunCommand(int id) {
-    if (!m_model.IsOpen())
-        return;
-    switch (id) {
-    case kOk:
-        accept();
-        return;
-    case kCancel:
-        reject();
-        return;
-    default:
-        break;
-    }
-    if (m_applying)
-        return; // the rows being applied stay as they are until the keyboard has answered
-    switch (id) {
-    case kAdd:
-        AddProfile();
-        break;
-    case kLoad:
-        LoadProfile();
-        break;
-    case kDelete:
-        DeleteSelectedRow();
-        break;
-    case kApply:
-        Apply(false);
-        break;
-    default:
-        break;
-    }
 }
 
 void ProfileManagerDialog::AddProfile() {

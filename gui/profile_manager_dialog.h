@@ -59,8 +59,8 @@ protected:
 
 private:
     void CreateButtons();
+    void ConnectButtons();
     void PlaceControls();
-    void RunCommand(int id);
     void AddProfile();
     void LoadProfile();
     void DeleteSelectedRow();

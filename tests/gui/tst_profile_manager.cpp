@@ -76,6 +76,7 @@ private slots:
     void aFileThatWentMissingIsSaid();
     void deleteSelectsTheNextRow();
     void okAppliesAndClosesCancelOnlyCloses();
+    void whileAnApplyRunsOnlyOkAndCancelAct();
     void theDialogClosesWhenTheKeyboardGoes();
     void f1AsksForHelp();
     void screenshot();
@@ -516,6 +517,22 @@ void ProfileManagerTest::okAppliesAndClosesCancelOnlyCloses() {
     ClickButton(kOk);
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_messages.isEmpty());
+}
+
+void ProfileManagerTest::whileAnApplyRunsOnlyOkAndCancelAct() {
+    ProfileManagerList& list = m_dialog->List();
+    ClickCheckOf(1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(2, kNameColumn)).center());
+    // The keyboard's answer comes back through the window's event loop, which no click runs.
+    ClickButton(kApply);
+    ClickButton(kDelete); // the rows being applied stay as they are
+    QCOMPARE(list.rowCount(), 3);
+    ClickButton(kOk); // closes once the keyboard has answered
+    QVERIFY(m_dialog->isVisible());
+    QTRY_VERIFY(!m_dialog->isVisible());
+    QCOMPARE(MemoryOf(Keyboard()).ActiveProfile(), uint8_t{1});
+    QCOMPARE(Stored("PROFILE00"), QStringLiteral("3")); // the list stored has every row
 }
 
 void ProfileManagerTest::theDialogClosesWhenTheKeyboardGoes() {
