@@ -271,7 +271,15 @@ void ProfileManagerTest::opensOnTheKeyboardsThreeProfilesWithTheActiveOneChecked
 }
 
 void ProfileManagerTest::checkingARowUnchecksTheOthersAndEnablesApply() {
+    // Apply has a look of its own while there is nothing to apply: neither a button to press nor
+    // one being pressed.
+    QAbstractButton& apply = *m_dialog->Button(kApply);
+    const QImage disabledLook = apply.grab().toImage();
     ClickCheckOf(2);
+    QVERIFY(apply.grab().toImage() != disabledLook);
+    apply.setDown(true);
+    QVERIFY(apply.grab().toImage() != disabledLook);
+    apply.setDown(false);
     QCOMPARE(ShownRow(0).first(), QString());
     QCOMPARE(ShownRow(2).first(), QStringLiteral("x"));
     QVERIFY(m_dialog->Button(kApply)->isEnabled());

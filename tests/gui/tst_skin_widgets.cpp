@@ -111,9 +111,11 @@ void SkinWidgetsTest::placedButtonShowsItsRegionOfEachStatePicture() {
     const QImage normal = PatternPicture(1);
     const QImage over = PatternPicture(2);
     const QImage down = PatternPicture(3);
+    const QImage disabled = PatternPicture(4);
     SavePicture(normal, app / "Skins/Profile_normal.jpg");
     SavePicture(over, app / "Skins/Profile_over.jpg");
     SavePicture(down, app / "Skins/Profile_down.jpg");
+    SavePicture(disabled, app / "Skins/Profile_disable.jpg");
     const LoadedStateImages loaded = LoadStateImages(app.Path(), skin::kProfilePictures);
     QVERIFY(loaded.missing.empty());
 
@@ -133,8 +135,8 @@ void SkinWidgetsTest::placedButtonShowsItsRegionOfEachStatePicture() {
     button.setDown(true);
     QCOMPARE(Grab(button), down.copy(region));
     button.setDown(false);
-    button.setEnabled(false); // the profile manager's pressed picture serves as disabled
-    QCOMPARE(Grab(button), down.copy(region));
+    button.setEnabled(false);
+    QCOMPARE(Grab(button), disabled.copy(region));
 }
 
 void SkinWidgetsTest::highlightShowsTheHoverPictureAsNormal() {
