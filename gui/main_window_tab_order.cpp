@@ -21,11 +21,8 @@ std::vector<QWidget*> ControlsOutside(const QWidget& window, const Blocks& block
     std::set<const QWidget*> placed;
     for (const std::vector<QWidget*>& block : blocks)
         placed.insert(block.begin(), block.end());
-    std::vector<QWidget*> others;
-    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if ((child->focusPolicy() & Qt::TabFocus) != 0 && !placed.contains(child))
-            others.push_back(child);
-    }
+    std::vector<QWidget*> others = TabControls(window);
+    std::erase_if(others, [&placed](const QWidget* control) { return placed.contains(control); });
     return others;
 }
 

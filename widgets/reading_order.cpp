@@ -25,6 +25,15 @@ std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets) {
     return ordered;
 }
 
+std::vector<QWidget*> TabControls(const QWidget& window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0)
+            controls.push_back(child);
+    }
+    return controls;
+}
+
 void ChainTabOrder(std::span<const std::vector<QWidget*>> blocks) {
     QWidget* previous = nullptr;
     for (const std::vector<QWidget*>& block : blocks) {

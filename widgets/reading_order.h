@@ -15,6 +15,9 @@ namespace tavrik {
 // height or top still read as one row. Widgets at the same place keep their order.
 std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets);
 
+// The window's own controls that take the focus by Tab, in the order they were made.
+std::vector<QWidget*> TabControls(const QWidget& window);
+
 // Tab visits the blocks one after another, each in reading order; Shift+Tab goes back the same
 // way.
 void ChainTabOrder(std::span<const std::vector<QWidget*>> blocks);
