@@ -14,8 +14,9 @@ std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets) {
     while (rowStart != widgets.end()) {
         const QRect first = (*rowStart)->geometry();
         const int rowMiddle = first.y() + first.height() / 2;
-        const auto rowEnd = std::find_if(
-            rowStart, widgets.end(), [rowMiddle](const QWidget* w) { return w->y() > rowMiddle; });
+        const auto rowEnd =
+            std::find_if(rowStart, widgets.end(),
+                         [rowMiddle](const QWidget* widget) { return widget->y() > rowMiddle; });
         std::stable_sort(rowStart, rowEnd, [](const QWidget* left, const QWidget* right) {
             return left->x() < right->x();
         });
