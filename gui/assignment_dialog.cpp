@@ -3,13 +3,14 @@
 #include "assign/key_function_tables.h"
 #include "assign/shown_names.h"
 #include "gui/dialog_placement.h"
-#include "gui/key_event_tap.h"
+#include "gui/key_capture.h"
 #include "gui/macro_tab.h"
 #include "gui/message_boxes.h"
 #include "gui/translated_text.h"
 #include "gui/undo_menu.h"
 #include "skin/skin_failure.h"
 #include "skin/skin_placement.h"
+#include "widgets/reading_order.h"
 #include "widgets/undo_shortcuts.h"
 
 #include <QComboBox>
@@ -67,14 +68,12 @@ bool IsEnterOrEscape(const QKeyEvent& event) {
 AssignmentDialog::AssignmentDialog(KeyboardEditor& editor, AssignmentSkin skin, QWidget* parent)
     : SkinnedDialog(skin.skinFile, skin.skinFolder, parent)
     , m_editor(editor)
-    , m_skinPaths(std::move(skin))
-    , m_keyTap(new KeyEventTap(this)) {
+    , m_skinPaths(std::move(skin)) {
     setWindowTitle(tr("按键设置"));
     setStyleSheet(kStyle);
     CreateButtons();
     ConnectButtons();
     CreateFields();
-    connect(m_keyTap, &KeyEventTap::keyTapped, this, &AssignmentDialog::KeyTapped);
     // Queued from the keyboard worker.
     connect(&m_editor, &KeyboardEditor::assignmentRead, this, &AssignmentDialog::OpenOn);
     connect(&m_editor, &KeyboardEditor::assignmentWritten, this,
@@ -142,10 +141,12 @@ void AssignmentDialog::CreateFields() {
     m_keyField = new QLineEdit(this);
     m_keyField->setObjectName(QStringLiteral("keyField"));
     m_keyField->setReadOnly(true);
-    m_keyField->setFocusPolicy(Qt::NoFocus);
+    m_keyField->setFocusPolicy(Qt::StrongFocus);
     m_keyField->setAlignment(Qt::AlignCenter);
     m_keyField->setFont(QFont(kFontFace, kKeyFieldFontPoints));
     m_keyField->setAccessibleName(tr("单键"));
+    connect(new KeyCapture(*m_keyField), &KeyCapture::keyCaptured, this,
+            &AssignmentDialog::CaptureKey);
     m_multimedia = DropDownList(*this, tr("多媒体"));
     for (const MultimediaFunction& function : kMultimediaTable)
         m_multimedia->addItem(QString::fromStdU16String(ShownKeyName(function.scan)));
@@ -185,6 +186,9 @@ void AssignmentDialog::SetUpOpening() {
     SkinnedDialog::SetUpOpening();
     LoadPictures();
     PlaceControls();
+    // The tabs, the page, then OK, Cancel and Apply: after the key field, Tab reaches the
+    // on-screen keyboard's button and then OK.
+    ChainTabOrder(std::array{TabControls(*this)});
 }
 
 void AssignmentDialog::LoadPictures() {
@@ -250,6 +254,7 @@ void AssignmentDialog::OpenOn(const AssignmentStart& start) {
     show();
     raise();
     activateWindow();
+    FocusKeyFieldOnItsTab();
 }
 
 void AssignmentDialog::Reopen(const AssignmentStart& start) {
@@ -322,6 +327,7 @@ void AssignmentDialog::ChooseTab(AssignmentTab tab) {
     if (m_state->TakeFirstMacroVisit())
         m_macroTab->ShowMacroForValue(0);
     ShowChoice();
+    FocusKeyFieldOnItsTab();
 }
 
 void AssignmentDialog::Clear() {
@@ -329,22 +335,26 @@ void AssignmentDialog::Clear() {
     ShowChoice();
 }
 
-void AssignmentDialog::KeyTapped(const TappedKey& key) {
-    // Releases and repeats of keys are taken too, so that no control sees them.
-    if (key.release || key.autoRepeat || !m_state)
+void AssignmentDialog::CaptureKey(ScanCode scan) {
+    if (!m_state)
         return;
-    m_state->CaptureKey(key.scan);
+    m_state->CaptureKey(scan);
     ShowChoice();
+    // One key at a time: the keyboard works as usual again until the user comes back.
+    focusNextChild();
+}
+
+void AssignmentDialog::FocusKeyFieldOnItsTab() {
+    if (m_state && m_state->Tab() == AssignmentTab::SingleKey)
+        m_keyField->setFocus(Qt::OtherFocusReason);
 }
 
 void AssignmentDialog::StartOnScreenKeyboard() {
-    // Keys clicked on it reach the focused window as typed ones: the single-key tab takes them.
+    // Keys clicked on it reach the focused window as typed ones: the key field takes them.
     if (QProcess::startDetached(kOnScreenKeyboardProgram, {}))
         return;
-    m_keyTap->Stop(); // the message's own keys are not for the key field
     ShowProgramMessage(this, TranslatedText(kNoOnScreenKeyboardText));
-    if (m_state)
-        ShowChoice();
+    activateWindow(); // back to the key field, which takes keys again
 }
 
 void AssignmentDialog::Apply() {
@@ -369,7 +379,6 @@ void AssignmentDialog::reject() {
 }
 
 void AssignmentDialog::Close() {
-    m_keyTap->Stop();
     if (m_request || m_state)
         m_editor.SetAssignmentDialogOpen(false);
     m_request.reset();
@@ -394,10 +403,6 @@ void AssignmentDialog::ShowChoice() {
     ShowUndoActions();
     if (tab != AssignmentTab::Macro)
         m_macroTab->StopRecording();
-    if (tab == AssignmentTab::SingleKey)
-        m_keyTap->Start();
-    else
-        m_keyTap->Stop();
 }
 
 void AssignmentDialog::ShowPage(AssignmentTab tab) {
@@ -417,6 +422,11 @@ void AssignmentDialog::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape neither press OK nor cancel.
     if (IsEnterOrEscape(*event)) {
         event->accept();
+        return;
+    }
+    // As in Qt's widgets that type Tab themselves, Ctrl+Tab moves on (out of the key field).
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        focusNextChild();
         return;
     }
     if (event->key() == Qt::Key_F1) {

@@ -12,8 +12,14 @@
 //
 // Undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) walk the macro tab's own history of edits not
 // applied yet. With none left and nothing unapplied (just opened, or just applied), they walk
-// the live profile's history instead, and the dialog shows the key as it is afterwards. On the
-// single-key tab and while recording every key is the user's input, these included.
+// the live profile's history instead, and the dialog shows the key as it is afterwards. While
+// recording every key is the user's input, these included; in the single-key tab's key field
+// Ctrl+Z is a combination, which it lets through.
+//
+// The key field takes one key while it has the focus (gui/key_capture.h): the dialog opens with
+// it focused on the single-key tab, and after the key it takes the focus moves on, so Tab, Enter
+// and Esc work as anywhere else until the user comes back to the field (Tab, Shift+Tab or a
+// click). Shift+Tab and Ctrl+Tab leave the field without taking a key.
 
 #include "assign/assignment_state.h"
 #include "gui/assignment_controls.h"
@@ -36,9 +42,7 @@ class QLineEdit;
 
 namespace tavrik {
 
-class KeyEventTap;
 class MacroTab;
-struct TappedKey;
 
 // Skins/Composite.ini, its folder and the program's folder.
 using AssignmentSkin = DialogSkinPaths;
@@ -67,7 +71,7 @@ public:
     void reject() override;
 
 signals:
-    // F1 on a tab that does not take keys.
+    // F1 where no key is being taken.
     void helpRequested();
 
 protected:
@@ -92,7 +96,9 @@ private:
     void PlaceBesideKey();
     void ChooseTab(AssignmentTab tab);
     void Clear();
-    void KeyTapped(const TappedKey& key);
+    void CaptureKey(ScanCode scan);
+    // The key field takes the focus when its tab is shown.
+    void FocusKeyFieldOnItsTab();
     void StartOnScreenKeyboard();
     void Apply();
     void Close();
@@ -115,7 +121,6 @@ private:
     QComboBox* m_functionKeys = nullptr;
     MacroNameCounter m_macroNames; // numbers new macros for the program's whole run
     MacroTab* m_macroTab = nullptr;
-    KeyEventTap* m_keyTap = nullptr;
     std::optional<PendingRequest> m_request;
     std::optional<AssignmentState> m_state; // while open
     size_t m_slot = 0;

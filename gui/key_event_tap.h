@@ -2,7 +2,7 @@
 // While started, every key event of the application reaches this tap before any window: a key
 // of the key table (the physical key decides, whatever the layout) is reported and consumed,
 // so no focused control, button or shortcut ever sees it. Keys the table lacks pass on. This is
-// how the assignment dialog's single-key tab takes the next key pressed, Enter and Esc too.
+// how the macro tab records the keys typed, Enter and Esc too, wherever the focus is.
 
 #include "keys/key_table.h"
 

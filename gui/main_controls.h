@@ -72,6 +72,18 @@ inline constexpr int kFirstDKey = 1016;
 inline constexpr int kLastDKey = 1021;
 inline constexpr int kHiddenKeyPiece = 1057;
 
+// The blocks of the window Tab visits, in this order with the keyboard picture (its G keys, then
+// its keys) after the strip above it and the lighting panel before the bottom corner. Within a
+// block Tab goes by the skin's rows.
+inline constexpr std::array kTitleBar{kMenu, kHelp, kMinimize, kClose};
+inline constexpr std::array kSideColumn{kProfiles[0], kProfiles[1], kProfiles[2], kProfileName,
+                                        kMacro,       kDefault,     kVersion,     kLink};
+inline constexpr std::array kKeyboardStrip{kBankLamp, kFlip1,     kFlipLamp,
+                                           kFlip2,    kLeftArrow, kRightArrow,
+                                           kCapsLamp, kNumLamp,   kScrollLamp};
+inline constexpr std::array kBottomCorner{
+    kReportRates[0], kReportRates[1], kReportRates[2], kReportRates[3], kOk, kCancel, kApply};
+
 } // namespace control
 
 std::span<const MainControl> MainWindowControls();

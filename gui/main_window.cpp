@@ -186,6 +186,7 @@ void MainWindow::SetUpOpening() {
     ShowBank(m_editor.BankB());
     PlaceLightingPanel();
     PlaceBusyIndicator();
+    ChainTabOrder();
     QList<KeyButtonLook> looks;
     for (const auto& [id, look] : m_keyLooks)
         looks.push_back(look);

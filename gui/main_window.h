@@ -135,6 +135,10 @@ private:
     std::vector<int> KeyboardPictureButtons() const;
     StateImages LooksFor(MainLooks looks) const;
 
+    // main_window_tab_order.cpp: Tab and Shift+Tab in reading order.
+    void ChainTabOrder();
+    std::vector<QWidget*> Buttons(std::span<const int> controlIds) const;
+
     MainWindowFiles m_files;
     KeyboardEditor& m_editor;
     SettingsFile m_settings;

@@ -60,7 +60,10 @@ constexpr size_t kSlotQ = 0x10;
 constexpr uint32_t XK_a = 0x0061;
 constexpr uint32_t XK_q = 0x0071;
 constexpr uint32_t XK_w = 0x0077;
+constexpr uint32_t XK_Tab = 0xFF09;
 constexpr uint32_t XK_Return = 0xFF0D;
+constexpr uint32_t XK_Shift_L = 0xFFE1;
+constexpr uint32_t XK_Control_L = 0xFFE3;
 constexpr uint32_t XK_Escape = 0xFF1B;
 constexpr uint32_t XK_Print = 0xFF61;
 constexpr uint32_t XK_Menu = 0xFF67;
@@ -116,6 +119,10 @@ private slots:
     void nativeKeysAreCapturedAndConsumed();
     void releasesAndRepeatsAreTakenButNotCaptured();
     void otherTabsLetKeysThrough();
+    void theKeyFieldTakesOneKeyAndTheFocusMovesOn();
+    void elsewhereTabMovesTheFocusAndTakesNoKey();
+    void combinationsLeaveTheKeyFieldWithoutAKey_data();
+    void combinationsLeaveTheKeyFieldWithoutAKey();
     void applyReachesTheKeyboardThroughTheMainWindow_data();
     void applyReachesTheKeyboardThroughTheMainWindow();
     void macroTabEditsReachTheKeyboard_data();
@@ -153,6 +160,7 @@ private:
     QStringList ShownRow(int row);
     KeyFunctionEntry LiveEntry(size_t slot);
     AssignmentDialog& Dialog() { return m_window->Assignment(); }
+    QLineEdit* KeyField() { return qobject_cast<QLineEdit*>(Dialog().Control(kKeyField)); }
     EmulatedHidBridge& Keyboard() { return m_keyboard->Keyboard(); }
 
     const AppPaths m_paths =
@@ -205,6 +213,7 @@ void AssignmentDialogTest::OpenOn(int buttonId) {
     QTest::mouseClick(m_window->Button(buttonId), Qt::LeftButton);
     QTRY_VERIFY(Dialog().isVisible());
     QVERIFY(Dialog().State() != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog())); // the desktop gives it the keys
 }
 
 void AssignmentDialogTest::SetEntry(size_t slot, const KeyFunctionEntry& entry) {
@@ -362,21 +371,19 @@ void AssignmentDialogTest::nativeKeysAreCapturedAndConsumed_data() {
     QTest::addColumn<uint>("keysym");
     QTest::addColumn<int>("qtKey");
     QTest::addColumn<uint>("scan");
-    QTest::addColumn<bool>("atTheMainWindow"); // sent to the main window, not the dialog
-    QTest::newRow("A") << uint(KEY_A) << XK_a << int(Qt::Key_A) << 0x01Eu << false;
+    QTest::newRow("A") << uint(KEY_A) << XK_a << int(Qt::Key_A) << 0x01Eu;
     QTest::newRow("the A key of an AZERTY layout")
-        << uint(KEY_A) << XK_q << int(Qt::Key_Q) << 0x01Eu << false;
-    QTest::newRow("Enter") << uint(KEY_ENTER) << XK_Return << int(Qt::Key_Return) << 0x01Cu
-                           << false;
-    QTest::newRow("Esc") << uint(KEY_ESC) << XK_Escape << int(Qt::Key_Escape) << 0x001u << false;
-    QTest::newRow("Print Screen") << uint(KEY_SYSRQ) << XK_Print << int(Qt::Key_Print) << 0x137u
-                                  << false;
+        << uint(KEY_A) << XK_q << int(Qt::Key_Q) << 0x01Eu;
+    QTest::newRow("Enter") << uint(KEY_ENTER) << XK_Return << int(Qt::Key_Return) << 0x01Cu;
+    QTest::newRow("Esc") << uint(KEY_ESC) << XK_Escape << int(Qt::Key_Escape) << 0x001u;
+    QTest::newRow("Tab") << uint(KEY_TAB) << XK_Tab << int(Qt::Key_Tab) << 0x00Fu;
+    QTest::newRow("Print Screen") << uint(KEY_SYSRQ) << XK_Print << int(Qt::Key_Print) << 0x137u;
     QTest::newRow("number pad 7, Num Lock off")
-        << uint(KEY_KP7) << XK_KP_Home << int(Qt::Key_Home) << 0x047u << false;
+        << uint(KEY_KP7) << XK_KP_Home << int(Qt::Key_Home) << 0x047u;
     QTest::newRow("the menu key, which Qt cannot name")
-        << uint(KEY_COMPOSE) << XK_Menu << int(Qt::Key_unknown) << 0x15Du << false;
-    QTest::newRow("W typed at the main window")
-        << uint(KEY_W) << XK_w << int(Qt::Key_W) << 0x011u << true;
+        << uint(KEY_COMPOSE) << XK_Menu << int(Qt::Key_unknown) << 0x15Du;
+    QTest::newRow("Shift on its own, taken when let go")
+        << uint(KEY_LEFTSHIFT) << XK_Shift_L << int(Qt::Key_Shift) << 0x02Au;
 }
 
 void AssignmentDialogTest::nativeKeysAreCapturedAndConsumed() {
@@ -384,18 +391,17 @@ void AssignmentDialogTest::nativeKeysAreCapturedAndConsumed() {
     QFETCH(uint, keysym);
     QFETCH(int, qtKey);
     QFETCH(uint, scan);
-    QFETCH(bool, atTheMainWindow);
     OpenOn(kKeyQ);
-    QWidget* target =
-        atTheMainWindow ? static_cast<QWidget*>(m_window->Button(kKeyA)) : Dialog().Button(kOk);
+    QWidget* target = KeyField();
     KeyEventCounter reached(target);
     QVERIFY(SendNativeKey(target, QEvent::KeyPress, linuxCode, keysym, qtKey));
-    QVERIFY(SendNativeKey(target, QEvent::KeyRelease, linuxCode, keysym, qtKey));
+    // The release goes where the focus is now.
+    QVERIFY(
+        SendNativeKey(QApplication::focusWidget(), QEvent::KeyRelease, linuxCode, keysym, qtKey));
     QCOMPARE(reached.count, 0);
     QVERIFY(Dialog().isVisible()); // neither Enter nor Esc closed it
     const auto expected = static_cast<ScanCode>(scan);
-    QCOMPARE(qobject_cast<QLineEdit*>(Dialog().Control(kKeyField))->text(),
-             QString::fromStdU16String(KeyNameFromScan(expected)));
+    QCOMPARE(KeyField()->text(), QString::fromStdU16String(KeyNameFromScan(expected)));
     QVERIFY(Dialog().Button(kApply)->isEnabled());
 
     Dialog().Button(kOk)->click();
@@ -408,7 +414,7 @@ void AssignmentDialogTest::nativeKeysAreCapturedAndConsumed() {
 
 void AssignmentDialogTest::releasesAndRepeatsAreTakenButNotCaptured() {
     OpenOn(kKeyQ);
-    QWidget* target = Dialog().Button(kOk);
+    QWidget* target = KeyField();
     KeyEventCounter reached(target);
     QVERIFY(SendNativeKey(target, QEvent::KeyRelease, KEY_W, XK_w, Qt::Key_W));
     QVERIFY(SendNativeKey(target, QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W, true));
@@ -420,7 +426,76 @@ void AssignmentDialogTest::releasesAndRepeatsAreTakenButNotCaptured() {
     QVERIFY(shortcut.isAccepted());
     QCOMPARE(reached.count, 0);
     QCOMPARE(Dialog().State()->Type(), KeyFunctionType::Default);
-    QVERIFY(qobject_cast<QLineEdit*>(Dialog().Control(kKeyField))->text().isEmpty());
+    QVERIFY(KeyField()->text().isEmpty());
+    QVERIFY(!Dialog().Button(kApply)->isEnabled());
+}
+
+void AssignmentDialogTest::theKeyFieldTakesOneKeyAndTheFocusMovesOn() {
+    OpenOn(kKeyQ);
+    QCOMPARE(QApplication::focusWidget(), KeyField()); // opened ready for the key
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_TAB, XK_Tab, Qt::Key_Tab));
+    QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x00F});
+    QCOMPARE(QApplication::focusWidget(), Dialog().Button(kOnScreenKeyboard));
+    // The next Tab is the keyboard's again: it goes on to OK, and back to the field re-arms it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Dialog().Button(kOk));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), KeyField());
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
+    QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x011});
+}
+
+void AssignmentDialogTest::elsewhereTabMovesTheFocusAndTakesNoKey() {
+    OpenOn(kKeyQ);
+    Dialog().Button(kOk)->setFocus(Qt::TabFocusReason);
+    for (const auto& [code, keysym, key] :
+         {std::tuple{KEY_TAB, XK_Tab, Qt::Key_Tab}, std::tuple{KEY_ESC, XK_Escape, Qt::Key_Escape},
+          std::tuple{KEY_ENTER, XK_Return, Qt::Key_Return}}) {
+        QVERIFY(SendNativeKey(QApplication::focusWidget(), QEvent::KeyPress, code, keysym, key));
+        QVERIFY(SendNativeKey(QApplication::focusWidget(), QEvent::KeyRelease, code, keysym, key));
+    }
+    QVERIFY(Dialog().isVisible()); // Esc and Enter are swallowed
+    QCOMPARE(QApplication::focusWidget(), Dialog().Button(kCancel));
+    QVERIFY(!Dialog().Button(kApply)->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // round to the first tab
+    QCOMPARE(QApplication::focusWidget(), Dialog().Button(kSingleKeyTab));
+    QCOMPARE(Dialog().State()->Type(), KeyFunctionType::Default);
+    QVERIFY(KeyField()->text().isEmpty());
+}
+
+void AssignmentDialogTest::combinationsLeaveTheKeyFieldWithoutAKey_data() {
+    QTest::addColumn<uint>("modifierCode");
+    QTest::addColumn<uint>("modifierKeysym");
+    QTest::addColumn<int>("modifierKey");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<int>("focusedAfter");
+    QTest::newRow("Shift+Tab, back") << uint(KEY_LEFTSHIFT) << XK_Shift_L << int(Qt::Key_Shift)
+                                     << int(Qt::ShiftModifier) << int(kClear);
+    QTest::newRow("Ctrl+Tab, on") << uint(KEY_LEFTCTRL) << XK_Control_L << int(Qt::Key_Control)
+                                  << int(Qt::ControlModifier) << int(kOnScreenKeyboard);
+}
+
+void AssignmentDialogTest::combinationsLeaveTheKeyFieldWithoutAKey() {
+    QFETCH(uint, modifierCode);
+    QFETCH(uint, modifierKeysym);
+    QFETCH(int, modifierKey);
+    QFETCH(int, modifier);
+    QFETCH(int, focusedAfter);
+    OpenOn(kKeyQ);
+    QCOMPARE(QApplication::focusWidget(), KeyField());
+    const auto modifiers = Qt::KeyboardModifiers(modifier);
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, modifierCode, modifierKeysym, modifierKey));
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_TAB, XK_Tab, Qt::Key_Tab, false,
+                          modifiers));
+    QWidget* left = QApplication::focusWidget();
+    QVERIFY(
+        SendNativeKey(left, QEvent::KeyRelease, KEY_TAB, XK_Tab, Qt::Key_Tab, false, modifiers));
+    QVERIFY(SendNativeKey(left, QEvent::KeyRelease, modifierCode, modifierKeysym, modifierKey,
+                          false, modifiers));
+    QCOMPARE(left, Dialog().Button(focusedAfter));
+    QCOMPARE(Dialog().State()->Type(), KeyFunctionType::Default);
+    QVERIFY(KeyField()->text().isEmpty());
     QVERIFY(!Dialog().Button(kApply)->isEnabled());
 }
 
@@ -432,8 +507,8 @@ void AssignmentDialogTest::otherTabsLetKeysThrough() {
     QVERIFY(SendNativeKey(list, QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QCOMPARE(reached.count, 1);
     QCOMPARE(Dialog().State()->Type(), KeyFunctionType::Multimedia);
-    Dialog().Button(kSingleKeyTab)->click(); // and back: keys are taken again
-    QVERIFY(SendNativeKey(list, QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
+    Dialog().Button(kSingleKeyTab)->click(); // and back: the key field takes keys again
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QCOMPARE(reached.count, 1);
     QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x011});
 }
@@ -898,7 +973,7 @@ void AssignmentDialogTest::whatOkWritesIntoTheLiveProfile() {
     OpenOn(button);
     for (const QString& step : steps) {
         if (step == QLatin1String("press Q")) {
-            QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_Q, XK_q, Qt::Key_Q));
+            QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_Q, XK_q, Qt::Key_Q));
         } else if (step == QLatin1String("single-key tab")) {
             Dialog().Button(kSingleKeyTab)->click();
         } else if (step == QLatin1String("macro tab")) {
@@ -962,13 +1037,15 @@ void AssignmentDialogTest::aMissingOnScreenKeyboardIsSaid() {
     Dialog().Button(kOnScreenKeyboard)->click();
     QCOMPARE(said, TranslatedText(kNoOnScreenKeyboardText));
     // Keys are taken again once the message is read.
-    QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog()));
+    QCOMPARE(QApplication::focusWidget(), KeyField());
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x011});
 }
 
 void AssignmentDialogTest::cancelWritesNothing() {
     OpenOn(kKeyQ);
-    QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W));
     QVERIFY(Dialog().Button(kApply)->isEnabled());
     Dialog().Button(kCancel)->click();
     QVERIFY(!Dialog().isVisible());
@@ -1010,8 +1087,8 @@ void AssignmentDialogTest::f1AsksForHelpWhereKeysAreNotTaken() {
     // Counted here rather than opening the help page in a browser.
     QObject::disconnect(&Dialog(), &AssignmentDialog::helpRequested, nullptr, nullptr);
     QSignalSpy help(&Dialog(), &AssignmentDialog::helpRequested);
-    QVERIFY(SendNativeKey(Dialog().Button(kOk), QEvent::KeyPress, KEY_F1, 0xFFBE, Qt::Key_F1));
-    QCOMPARE(help.count(), 0); // the single-key tab takes F1 as the key
+    QVERIFY(SendNativeKey(KeyField(), QEvent::KeyPress, KEY_F1, 0xFFBE, Qt::Key_F1));
+    QCOMPARE(help.count(), 0); // the key field takes F1 as the key
     QCOMPARE(Dialog().State()->ShownKey(), ScanCode{0x03B});
     Dialog().Button(kMultimediaTab)->click();
     QTest::keyClick(&Dialog(), Qt::Key_F1);

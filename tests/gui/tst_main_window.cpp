@@ -9,6 +9,7 @@
 #include "device/config_frame.h"
 #include "events/consumer_event.h"
 #include "gui/key_click_route.h"
+#include "gui/lighting_controls.h"
 #include "gui/lighting_panel.h"
 #include "gui/main_controls.h"
 #include "gui/main_window.h"
@@ -95,6 +96,30 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button) {
     });
 }
 
+// The controls Tab (or Shift+Tab) typed again and again visits from `start` until it comes back.
+QList<QWidget*> TabWalk(QWidget* start, Qt::KeyboardModifiers modifiers) {
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{start};
+    const qsizetype controls = start->window()->children().size();
+    while (visited.size() <= controls) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        if (QApplication::focusWidget() == start)
+            break;
+        visited << QApplication::focusWidget();
+    }
+    return visited;
+}
+
+// The controls of the window a user can reach with the keyboard: shown, enabled, taking Tab.
+std::set<QWidget*> ReachableControls(QWidget& window) {
+    std::set<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+            controls.insert(child);
+    }
+    return controls;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -141,6 +166,8 @@ private slots:
     void anImportStoredOtherwiseKeepsApplyAndNamesThePart_data();
     void anImportStoredOtherwiseKeepsApplyAndNamesThePart();
     void theProfileNameButtonOpensTheProfileManager();
+    void tabVisitsEveryControlInReadingOrder();
+    void shiftTabGoesTheSameWayBack();
 
 private:
     void Start(bool plugged, bool notAccessible = false);
@@ -149,6 +176,8 @@ private:
     void Drain();
     // An edit in the main window, not applied yet: key A of the first profile types B.
     void EditKeyAToTypeB();
+    // That edit made, the window shown and active.
+    void OpenActiveWithApply();
     EmulatedHidBridge& Keyboard() { return m_keyboard->Keyboard(); }
 
     const AppPaths m_paths =
@@ -846,6 +875,61 @@ void MainWindowTest::theProfileNameButtonOpensTheProfileManager() {
     QTRY_VERIFY(m_window->ProfileManager().isVisible());
     m_window->ProfileManager().reject();
     QVERIFY(!m_window->ProfileManager().isVisible());
+}
+
+void MainWindowTest::OpenActiveWithApply() {
+    EditKeyAToTypeB();
+    Drain();
+    m_window->Open();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_window->Button(kApply)->isEnabled());
+}
+
+void MainWindowTest::tabVisitsEveryControlInReadingOrder() {
+    OpenActiveWithApply();
+    const QList<QWidget*> walk = TabWalk(m_window->Button(kProfile1), Qt::NoModifier);
+    QCOMPARE(std::set<QWidget*>(walk.begin(), walk.end()), ReachableControls(*m_window));
+    QCOMPARE(walk.size(), qsizetype(ReachableControls(*m_window).size()));
+    const auto at = [&walk, this](int id) { return walk.indexOf(m_window->Button(id)); };
+    QVERIFY(at(kProfile1) < at(kProfileName));
+    QVERIFY(at(kProfileName) < at(kMacroKeyButtons[0]));
+    QVERIFY(at(kMacroKeyButtons[4]) < at(ButtonFromScan(0x001))); // G5 before Esc
+    QVERIFY(at(ButtonFromScan(0x001)) < at(kF1));
+    QVERIFY(at(kF1) < at(ButtonFromScan(0x03C)));
+    // The keys come row by row, each row from left to right.
+    QList<QWidget*> keys;
+    for (const KeyButton& key : KeyButtons())
+        keys << m_window->Button(key.controlId);
+    keys << m_window->Button(kFn);
+    std::ranges::sort(keys, {}, [&walk](QWidget* key) { return walk.indexOf(key); });
+    for (qsizetype index = 1; index < keys.size(); ++index) {
+        const QPoint before = keys[index - 1]->pos();
+        const QPoint after = keys[index]->pos();
+        QVERIFY2(before.y() < after.y() || (before.y() == after.y() && before.x() < after.x()),
+                 qPrintable(keys[index - 1]->accessibleName() + QStringLiteral(" then ") +
+                            keys[index]->accessibleName()));
+    }
+    // Then the lighting panel, the bottom corner, and the title bar closes the circle.
+    const qsizetype lightingSwitch =
+        walk.indexOf(m_window->Lighting().Widget(lighting_control::kEditMode));
+    QVERIFY(walk.indexOf(keys.last()) < lightingSwitch);
+    QVERIFY(lightingSwitch < at(kReportRates[0]));
+    const QList<QWidget*> end{m_window->Button(kOk),    m_window->Button(kCancel),
+                              m_window->Button(kApply), m_window->Button(kMenu),
+                              m_window->Button(kHelp),  m_window->Button(kMinimize),
+                              m_window->Button(kClose)};
+    QCOMPARE(walk.mid(walk.size() - end.size()), end);
+}
+
+void MainWindowTest::shiftTabGoesTheSameWayBack() {
+    OpenActiveWithApply();
+    QWidget* start = m_window->Button(kProfile1);
+    const QList<QWidget*> forward = TabWalk(start, Qt::NoModifier);
+    QList<QWidget*> back = TabWalk(start, Qt::ShiftModifier);
+    QCOMPARE(back.at(1), m_window->Button(kClose)); // from the side column up to the title bar
+    std::reverse(back.begin() + 1, back.end());
+    QCOMPARE(back, forward);
 }
 
 } // namespace tavrik

@@ -84,7 +84,8 @@ void UndoHistoryTest::cleanup() {
 void UndoHistoryTest::AssignQToW() {
     QTest::mouseClick(&Q(), Qt::LeftButton);
     QTRY_VERIFY(Dialog().isVisible());
-    test::SendNativeKey(&Dialog(), QEvent::KeyPress, KEY_W, XK_w, Qt::Key_W);
+    test::SendNativeKey(Dialog().Control(composite_id::kKeyField), QEvent::KeyPress, KEY_W, XK_w,
+                        Qt::Key_W);
     Dialog().Button(kOk)->click();
     QVERIFY(m_rig->Drain());
 }

@@ -22,8 +22,9 @@ inline KeyFunctionEntry FunctionOnKeyboard(EmulatedHidBridge& keyboard, size_t p
 
 // A key event as X11 delivers it: the Linux key code + 8 and the keysym of the layout in use.
 inline bool SendNativeKey(QWidget* target, QEvent::Type type, uint32_t linuxCode, uint32_t keysym,
-                          int qtKey, bool autoRepeat = false) {
-    QKeyEvent event(type, qtKey, Qt::NoModifier, linuxCode + 8, keysym, 0, QString(), autoRepeat);
+                          int qtKey, bool autoRepeat = false,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, qtKey, modifiers, linuxCode + 8, keysym, 0, QString(), autoRepeat);
     return QApplication::sendEvent(target, &event);
 }
 
