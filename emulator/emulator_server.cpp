@@ -113,23 +113,32 @@ EmulatorServer::~EmulatorServer() {
 bool EmulatorServer::Listen(const std::string& path, std::string* error) {
     if (m_wakeRead < 0)
         return Fail(error, "cannot create the wake-up pipe: " + Errno());
-    if (!FitsSocketAddress(path))
+    // The socket is bound under a name of its own beside the path and renamed into place once it
+    // listens: a client that waits for the path to appear (scripts, tests) then never meets a
+    // socket that is bound but refuses it.
+    const std::string bindingPath = path + "~";
+    if (!FitsSocketAddress(bindingPath))
         return Fail(error, "socket path is empty or too long: " + path);
     if (!ClearStalePath(path, error))
         return false;
+    if (::unlink(bindingPath.c_str()) != 0 && errno != ENOENT)
+        return Fail(error, "cannot remove " + bindingPath + ": " + Errno());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Fail(error, "cannot create a socket: " + Errno());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::memcpy(address.sun_path, bindingPath.c_str(), bindingPath.size() + 1);
     const mode_t oldMask = ::umask(0177); // the socket file is the owner's alone
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::umask(oldMask);
     struct stat info {};
-    if (!bound || ::listen(fd, 16) != 0 || ::lstat(path.c_str(), &info) != 0) {
+    if (!bound || ::listen(fd, 16) != 0 || ::rename(bindingPath.c_str(), path.c_str()) != 0 ||
+        ::lstat(path.c_str(), &info) != 0) {
         const std::string why = Errno();
         ::close(fd);
+        if (bound)
+            ::unlink(bindingPath.c_str());
         return Fail(error, "cannot listen on " + path + ": " + why);
     }
     m_listenFd = fd;

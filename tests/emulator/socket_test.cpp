@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -203,6 +205,30 @@ TEST(SocketServer, RefusesASecondServerAndReplacesAStaleSocket) {
     EXPECT_FALSE(refused.Listen(plainFile, &error));
     std::ifstream kept(plainFile);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a socket");
+}
+
+// A server binds beside its path and renames the socket into place once it listens, so the path
+// never names a socket that refuses a client. What a server that died in between left under the
+// binding name does not stand in the next one's way, and a listening server leaves only its path.
+TEST(SocketServer, ThePathAppearsListeningAndALeftBindingNameIsNoObstacle) {
+    TempFolder folder;
+    EmulatedHidBridge keyboard;
+    const std::string path = folder.File("keyboard.sock");
+    const std::string bindingName = path + "~";
+    const int died = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bindingName.c_str(), bindingName.size() + 1);
+    ASSERT_EQ(::bind(died, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(died); // bound, never listened: the socket file stays behind
+
+    EmulatorServer server(keyboard, {});
+    std::string error;
+    ASSERT_TRUE(server.Listen(path, &error)) << error;
+    EXPECT_NE(::access(bindingName.c_str(), F_OK), 0);
+    const int client = ConnectUnixSocket(path, &error);
+    EXPECT_GE(client, 0) << error;
+    ::close(client);
 }
 
 TEST(SocketServer, ClientSpeakingNonsenseIsDroppedAndOthersCarryOn) {
