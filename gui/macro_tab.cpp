@@ -105,11 +105,32 @@ void MacroTab::CreateFields(QWidget& dialog) {
 }
 
 void MacroTab::ConnectButtons(const ButtonLookup& buttons) {
-    for (const int id : {kMacroAdd, kMacroDelete, kRecord, kActionDelete, kActionsClear,
-                         kActionToTop, kActionUp, kActionDown, kActionToBottom}) {
+    using Edit = std::function<void(MacroEditor&)>;
+    const auto editMacros = [this](Edit edit, MacroEdit step) {
+        return [this, edit = std::move(edit), step] { EditMacros(edit, step); };
+    };
+    const auto editRows = [this](Edit edit, MacroEdit step) {
+        return [this, edit = std::move(edit), step] { EditRows(edit, step); };
+    };
+    const auto moveRow = [editRows](RowMove move) {
+        return editRows([move](MacroEditor& editor) { editor.MoveAction(move); },
+                        MacroEdit::MoveAction);
+    };
+    const std::pair<int, std::function<void()>> actions[] = {
+        {kRecord, [this] { ToggleRecording(); }},
+        {kMacroAdd, editMacros(&MacroEditor::AddMacro, MacroEdit::Add)},
+        {kMacroDelete, editMacros(&MacroEditor::DeleteMacro, MacroEdit::Delete)},
+        {kActionDelete, editRows(&MacroEditor::DeleteAction, MacroEdit::DeleteAction)},
+        {kActionsClear, editRows(&MacroEditor::ClearActions, MacroEdit::ClearActions)},
+        {kActionToTop, moveRow(RowMove::ToTop)},
+        {kActionUp, moveRow(RowMove::Up)},
+        {kActionDown, moveRow(RowMove::Down)},
+        {kActionToBottom, moveRow(RowMove::ToBottom)},
+    };
+    for (const auto& [id, action] : actions) {
         ImageButton* button = buttons(id);
         m_buttons[id] = button;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { OnButton(id); });
+        connect(button, &QAbstractButton::clicked, this, action);
     }
 }
 
@@ -190,42 +211,17 @@ void MacroTab::ShowHistoryMove() {
     emit edited();
 }
 
-void MacroTab::OnButton(int id) {
-    if (id == kRecord)
-        ToggleRecording();
-    else if (id == kMacroAdd || id == kMacroDelete)
-        EditMacros(id);
-    else
-        EditRows(id);
-}
-
-void MacroTab::EditMacros(int id) {
-    if (id == kMacroAdd)
-        m_editor->AddMacro();
-    else
-        m_editor->DeleteMacro();
+void MacroTab::EditMacros(const std::function<void(MacroEditor&)>& edit, MacroEdit step) {
+    edit(*m_editor);
     ShowMacros();
-    Edited(id == kMacroAdd ? MacroEdit::Add : MacroEdit::Delete);
+    Edited(step);
 }
 
-void MacroTab::EditRows(int id) {
-    static const std::map<int, RowMove> kMoves{{kActionToTop, RowMove::ToTop},
-                                               {kActionUp, RowMove::Up},
-                                               {kActionDown, RowMove::Down},
-                                               {kActionToBottom, RowMove::ToBottom}};
-    MacroEdit edit = MacroEdit::MoveAction;
-    if (id == kActionDelete) {
-        m_editor->DeleteAction();
-        edit = MacroEdit::DeleteAction;
-    } else if (id == kActionsClear) {
-        m_editor->ClearActions();
-        edit = MacroEdit::ClearActions;
-    } else {
-        m_editor->MoveAction(kMoves.at(id));
-    }
+void MacroTab::EditRows(const std::function<void(MacroEditor&)>& edit, MacroEdit step) {
+    edit(*m_editor);
     ShowRows();
     m_actions->Widget()->setFocus();
-    Edited(edit);
+    Edited(step);
 }
 
 bool MacroTab::IsRecording() const {

@@ -84,9 +84,9 @@ signals:
 private:
     void CreateFields(QWidget& dialog);
     void ConnectButtons(const ButtonLookup& buttons);
-    void OnButton(int id);
-    void EditMacros(int id);
-    void EditRows(int id);
+    // An edit of the macro list, or of the shown macro's actions, made and shown as one step.
+    void EditMacros(const std::function<void(MacroEditor&)>& edit, MacroEdit step);
+    void EditRows(const std::function<void(MacroEditor&)>& edit, MacroEdit step);
     void ToggleRecording();
     void StartRecording();
     void KeyTapped(const TappedKey& key);
