@@ -13,7 +13,9 @@
 set -uo pipefail
 
 readonly WAIT_SECONDS=60
-readonly WINDOW_TITLE="游戏键盘设定"
+# The window in English: its title comes from the installed translation, so the title also shows
+# that the translation was installed where the program finds it.
+readonly WINDOW_TITLE="Gaming keyboard settings"
 
 build="$(dirname "$0")/../build/ci"
 screenshot=""
@@ -125,7 +127,7 @@ grep -q "1 wave (" "$work/info.log" || fail "tavrikctl info did not find the ins
 sed 's/^/    /' "$work/info.log" | head -n 4
 pass "tavrikctl --device demo info"
 
-step "5. tavrik under Xvfb, no tray host: the window opens when the keyboard is attached"
+step "5. tavrik --lang en under Xvfb, no tray host: the window opens when the keyboard is attached"
 exec {display_fd}>"$work/display"
 Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 started+=($!)
@@ -133,7 +135,7 @@ exec {display_fd}>&-
 wait_for test -s "$work/display" || fail "Xvfb chose no display"
 DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 export DISPLAY
-tavrik --device demo >"$work/tavrik.log" 2>&1 &
+tavrik --lang en --device demo >"$work/tavrik.log" 2>&1 &
 tavrik_pid=$!
 started+=("$tavrik_pid")
 wait_for xdotool search --onlyvisible --name "^$WINDOW_TITLE\$" ||
