@@ -1,6 +1,6 @@
 #include "gui/key_capture.h"
 
-#include "keys/native_key_event.h"
+#include "gui/key_event_tap.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,11 +29,6 @@ bool IsModifierKey(int key) {
     }
 }
 
-bool IsKeyEvent(QEvent::Type type) {
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
-           type == QEvent::ShortcutOverride;
-}
-
 } // namespace
 
 KeyCapture::KeyCapture(QWidget& field)
@@ -59,24 +54,19 @@ void KeyCapture::Arm(bool armed) {
 }
 
 bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &m_field || !IsKeyEvent(event->type()))
+    const std::optional<TappedKey> tapped =
+        watched == &m_field ? TappedKeyOf(*event) : std::nullopt;
+    if (!tapped)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool release = event->type() == QEvent::KeyRelease;
-    const ScanCode scan = ScanFromNativeKeyEvent({.nativeScanCode = key->nativeScanCode(),
-                                                  .keysym = key->nativeVirtualKey(),
-                                                  .autoRepeat = key->isAutoRepeat(),
-                                                  .release = release});
-    if (scan == 0)
-        return false;
     if (!IsModifierKey(key->key()) && (key->modifiers() & kCommandModifiers) != 0) {
         m_loneModifier = 0;
         return false;
     }
     // Taking the override keeps a shortcut from using the key; its press then comes here.
     key->accept();
-    if (event->type() != QEvent::ShortcutOverride && !key->isAutoRepeat())
-        Take(*key, scan);
+    if (event->type() != QEvent::ShortcutOverride && !tapped->autoRepeat)
+        Take(*key, tapped->scan);
     return true;
 }
 

@@ -7,6 +7,21 @@
 
 namespace tavrik {
 
+std::optional<TappedKey> TappedKeyOf(const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return std::nullopt;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const bool release = type == QEvent::KeyRelease;
+    const ScanCode scan = ScanFromNativeKeyEvent({.nativeScanCode = key.nativeScanCode(),
+                                                  .keysym = key.nativeVirtualKey(),
+                                                  .autoRepeat = key.isAutoRepeat(),
+                                                  .release = release});
+    if (scan == 0)
+        return std::nullopt;
+    return TappedKey{.scan = scan, .release = release, .autoRepeat = key.isAutoRepeat()};
+}
+
 KeyEventTap::~KeyEventTap() {
     Stop();
 }
@@ -24,24 +39,13 @@ void KeyEventTap::Stop() {
 }
 
 bool KeyEventTap::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    const std::optional<TappedKey> tapped = TappedKeyOf(*event);
+    if (!tapped)
         return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const TappedKey tapped{
-        .scan = ScanFromNativeKeyEvent({.nativeScanCode = key->nativeScanCode(),
-                                        .keysym = key->nativeVirtualKey(),
-                                        .autoRepeat = key->isAutoRepeat(),
-                                        .release = type == QEvent::KeyRelease}),
-        .release = type == QEvent::KeyRelease,
-        .autoRepeat = key->isAutoRepeat(),
-    };
-    if (tapped.scan == 0)
-        return false;
     // Taking the override keeps a shortcut from using the key; its press then comes here.
-    key->accept();
-    if (type != QEvent::ShortcutOverride)
-        emit keyTapped(tapped);
+    event->accept();
+    if (event->type() != QEvent::ShortcutOverride)
+        emit keyTapped(*tapped);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace tavrik {
 
 struct TappedKey {
@@ -15,6 +17,10 @@ struct TappedKey {
     bool release = false;
     bool autoRepeat = false;
 };
+
+// The key of the table a key event of the application is, by its physical key; null for events
+// that are no key press, release or shortcut override, and for keys the table lacks.
+std::optional<TappedKey> TappedKeyOf(const QEvent& event);
 
 class KeyEventTap : public QObject {
     Q_OBJECT
